@@ -1,0 +1,35 @@
+# make demo   builds the release tree and runs the main job on its built-in default
+# make test   installs missing build packages, builds and runs every test, in a
+#             release build and in an AddressSanitizer/UBSan build
+# make bench  builds and runs the benchmarks
+
+JOBS ?= $(shell nproc)
+RELEASE := build/release
+SANITIZE := build/sanitize
+
+.PHONY: deps release sanitize test demo bench clean
+
+deps:
+	@bash scripts/install-deps.sh
+
+release: deps
+	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release > /dev/null
+	cmake --build $(RELEASE) -j $(JOBS)
+
+sanitize: deps
+	cmake -S . -B $(SANITIZE) -DCMAKE_BUILD_TYPE=Debug -DCORVANE_SANITIZE=ON -DCORVANE_BENCHMARKS=OFF \
+	  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" > /dev/null
+	cmake --build $(SANITIZE) -j $(JOBS)
+
+test: release sanitize
+	cd $(RELEASE) && ctest --output-on-failure -j $(JOBS)
+	cd $(SANITIZE) && ctest --output-on-failure -j $(JOBS)
+
+demo: release
+	$(RELEASE)/bin/corvane-host demo
+
+bench: release
+	$(RELEASE)/bench/corvane_bench
+
+clean:
+	rm -rf build

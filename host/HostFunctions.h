@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/HostApi.h"
+
+namespace corvane_host
+{
+
+// The host functions a module resolves by name during initialisation (see
+// platform/HostApi.h); null for an unknown name.
+pcl::HostFunction ResolveHostFunction( const char* name );
+
+// The module object handed over through "Module/Install" since the last call,
+// or null; the loader collects it after initialisation.
+pcl::MetaModule* TakeInstalledModule() noexcept;
+
+} // namespace corvane_host

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/ProcessImplementation.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace corvane_host
+{
+
+class LoadedModule;
+
+using InstancePointer = std::unique_ptr<pcl::ProcessImplementation>;
+
+// The stored form of an instance: JSON naming the process and its version, and
+// each table of the parameter tree as an array of rows keyed by column
+// identifier. Integers are written as such; floats as the shortest text that
+// reads back to the same 32-bit value. Written generically from the process's
+// parameter tree through the instance's cell access. Storing makes the
+// instance's rows private (cell access is for writing too).
+std::string StoreInstance( pcl::ProcessImplementation& instance );
+
+// A new instance of the process the stored form names, its tables rebuilt from
+// the stored rows; a missing cell takes its column's default. Throws pcl::Error
+// naming the place (e.g. "parameters.brush[2].softness") for malformed JSON, an
+// unknown process, table or column, a value of the wrong kind or out of range.
+// The instance is built apart and returned only when complete.
+InstancePointer RestoreInstance( const LoadedModule& module, std::string_view storedForm );
+
+} // namespace corvane_host

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "module/BrushRecords.h"
+#include "platform/KernelFilter.h"
+
+// The process-wide brush kernel and the settings it was built from (its size
+// being the radius actually built). Painting is single-threaded: dabs are
+// painted one at a time in the whole process.
+extern pcl::KernelFilter s_brushKernel;
+extern BrushSettings s_brushKernelSettings;
+
+// Installs a freshly built kernel: moves its coefficients and name into
+// s_brushKernel (no copy), leaving the given filter without them.
+pcl::KernelFilter& SetBrushKernel( pcl::KernelFilter& built );
+
+// The weights of one dab: (2·radius + 1)² coefficients, row after row; the
+// weight of pixel (dx, dy) from the centre is weights[(dy + radius)·(2·radius + 1) + dx + radius].
+struct BrushKernelWeights
+{
+   int radius;
+   const float* weights;
+};
+
+// The kernel for a dab of these settings, whose size is the radius painted:
+// rebuilt when the cached one is empty or its radius, softness or opacity
+// differ (NaN counting as equal); colour alone never rebuilds it. The stored
+// settings change only once a new kernel is in place, so a failed build
+// leaves the cache as it was.
+BrushKernelWeights AcquireBrushKernel( const BrushSettings& dab );

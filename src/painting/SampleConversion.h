@@ -1,0 +1,148 @@
+#pragma once
+
+// How a sample of each type reads as a real number, where 0 is black and 1
+// is white, and how a real is written back into a sample. Every painter reads
+// targets, sources and masks and writes targets through these, so the
+// conversions are defined once.
+
+#include "platform/PixelTraits.h"
+#include "platform/PixelTraitsLUT.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+// The double nearest to 1/4294967295, so that 4294967295 reads as exactly 1.
+inline constexpr double uint32ToRealFactor = 1.0 / 4294967295.0;
+
+// The full-strength white of the direct painter, before its scale to a type.
+inline constexpr double fullStrengthFactor = 0.99999;
+
+// Magnitude of a complex sample, in its own component precision:
+// |re| when im is 0 or NaN, |im| when re is 0 or NaN, else the larger part
+// times sqrt(1 + (smaller/larger)²).
+template <typename C>
+inline C ComplexMagnitude( const pcl::Complex<C>& z )
+{
+   const C a = std::abs( z.re );
+   const C b = std::abs( z.im );
+   if ( z.re == 0 || std::isnan( z.re ) )
+      return b;
+   if ( z.im == 0 || std::isnan( z.im ) )
+      return a;
+   if ( b > a )
+   {
+      const C r = a / b;
+      return b * std::sqrt( r * r + C( 1 ) );
+   }
+   const C r = b / a;
+   return a * std::sqrt( r * r + C( 1 ) );
+}
+
+// Reads samples of type P as doubles. Holds the host's conversion table for
+// 8 and 16-bit samples, so a painter makes one per dab, outside its loops.
+template <class P>
+class SampleReader
+{
+public:
+   using sample = typename P::sample;
+
+   SampleReader()
+   {
+      if constexpr ( std::is_same_v<P, pcl::UInt8PixelTraits> )
+         m_table = pcl::PixelTraitsTables().uint8ToDouble;
+      else if constexpr ( std::is_same_v<P, pcl::UInt16PixelTraits> )
+         m_table = pcl::PixelTraitsTables().uint16ToDouble;
+   }
+
+   double operator()( sample s ) const
+   {
+      if constexpr ( P::isComplex )
+         return double( ComplexMagnitude( s ) );
+      else if constexpr ( P::isFloat )
+         return double( s );
+      else if constexpr ( std::is_same_v<P, pcl::UInt32PixelTraits> )
+         return double( s ) * uint32ToRealFactor;
+      else
+         return m_table[s];
+   }
+
+private:
+   const double* m_table = nullptr;
+};
+
+// Any sample as a double (one conversion; painters use a SampleReader).
+template <class P>
+inline double SampleToReal( typename P::sample s )
+{
+   return SampleReader<P>()( s );
+}
+
+namespace detail
+{
+
+// The integer nearest to p, ties to even, as its low 32 bits: adding 1.5 × 2^52
+// leaves the rounded integer in the low bits of the sum's encoding.
+inline uint32_t RoundedLowBits( double p )
+{
+   const double sum = p + 6755399441055744.0;
+   uint64_t bits;
+   std::memcpy( &bits, &sum, sizeof bits );
+   return uint32_t( bits );
+}
+
+// p limited to [0, maximum]; a NaN becomes 0.
+inline double ClampToSampleRange( double p, double maximum )
+{
+   p = p > maximum ? maximum : p;
+   return p > 0 ? p : 0.0;
+}
+
+} // namespace detail
+
+// Writes a real into a sample of type P: the nearest float for 32-bit float,
+// the value itself for 64-bit float, (v, +0) for complex samples, and for
+// integer samples v × maximum rounded to nearest, ties to even. An integer
+// result outside the sample range (only a masked blend with weights outside
+// [0, 1] gives one) is stored as the nearest of 0 and the maximum.
+template <class P>
+inline typename P::sample RealToSample( double v )
+{
+   using sample = typename P::sample;
+   if constexpr ( P::isComplex )
+      return sample{ typename P::component( v ), typename P::component( 0 ) };
+   else if constexpr ( P::isFloat )
+      return sample( v );
+   else
+   {
+      constexpr double maximum = double( P::maxSampleValue );
+      const double p = detail::ClampToSampleRange( v * maximum, maximum );
+      if constexpr ( std::is_same_v<P, pcl::UInt32PixelTraits> )
+         return sample( std::llrint( p ) );
+      else
+         return sample( detail::RoundedLowBits( p ) );
+   }
+}
+
+// What the direct painter stores where the brush is at full strength: the
+// colour word, as a signed integer, times 0.99999 (times the maximum for
+// integer samples, rounded to nearest, ties to even, low bits kept).
+template <class P>
+inline typename P::sample FullStrengthSample( uint32_t color )
+{
+   using sample = typename P::sample;
+   const double c = double( int32_t( color ) );
+   if constexpr ( P::isComplex )
+      return sample{ typename P::component( c * fullStrengthFactor ), typename P::component( 0 ) };
+   else if constexpr ( P::isFloat )
+      return sample( c * fullStrengthFactor );
+   else
+   {
+      constexpr double factor = fullStrengthFactor * double( P::maxSampleValue );
+      const double p = c * factor;
+      if constexpr ( std::is_same_v<P, pcl::UInt32PixelTraits> )
+         return sample( uint64_t( std::llrint( p ) ) );
+      else
+         return sample( detail::RoundedLowBits( p ) );
+   }
+}
