@@ -1,5 +1,9 @@
 #include "HostFunctions.h"
 
+#include "Console.h"
+#include "ImageWindow.h"
+#include "View.h"
+
 #include <cstring>
 #include <vector>
 
@@ -36,11 +40,111 @@ void InstallModule( pcl::MetaModule* module )
    s_installedModule = module;
 }
 
+// --- Views and image windows ----------------------------------------------
+// A handle the module passes back is the address of one of the host's own
+// views or windows (see HostHandles.h).
+
+View& AsView( pcl::HostView* handle )
+{
+   return *static_cast<View*>( handle );
+}
+
+ImageWindow& AsWindow( pcl::HostWindow* handle )
+{
+   return *static_cast<ImageWindow*>( handle );
+}
+
+bool ViewIsPreview( pcl::HostView* view )
+{
+   return AsView( view ).IsPreview();
+}
+
+pcl::AbstractImage* ViewImage( pcl::HostView* view )
+{
+   return &AsView( view ).Image();
+}
+
+pcl::HostWindow* ViewWindow( pcl::HostView* view )
+{
+   return &AsView( view ).Window();
+}
+
+void ViewLock( pcl::HostView* view )
+{
+   AsView( view ).Lock();
+}
+
+void ViewUnlock( pcl::HostView* view )
+{
+   AsView( view ).Unlock();
+}
+
+pcl::HostView* WindowMainView( pcl::HostWindow* window )
+{
+   return &AsWindow( window ).MainView();
+}
+
+pcl::HostWindow* WindowMask( pcl::HostWindow* window )
+{
+   return AsWindow( window ).Mask();
+}
+
+bool WindowIsMaskEnabled( pcl::HostWindow* window )
+{
+   return AsWindow( window ).IsMaskEnabled();
+}
+
+bool WindowIsMaskInverted( pcl::HostWindow* window )
+{
+   return AsWindow( window ).IsMaskInverted();
+}
+
+// --- Console ----------------------------------------------------------------
+
+void ConsoleEnableAbort()
+{
+   Console::Instance().EnableAbort();
+}
+
+void ConsoleDisableAbort()
+{
+   Console::Instance().DisableAbort();
+}
+
+bool StatusReport( pcl::StatusEvent event, const char* info, std::size_t count, std::size_t total )
+{
+   return Console::Instance().Report( event, info != nullptr ? info : "", count, total );
+}
+
 template <typename Function>
 pcl::HostFunction AsHostFunction( Function function )
 {
    return reinterpret_cast<pcl::HostFunction>( function );
 }
+
+struct NamedFunction
+{
+   const char* name;
+   pcl::HostFunction function;
+};
+
+// Every function the host offers, by name.
+const NamedFunction s_hostFunctions[] = {
+   { pcl::GetPixelTraitsLUTName, AsHostFunction<pcl::GetPixelTraitsLUTFunction>( GetPixelTraitsLUT ) },
+   { pcl::InstallModuleName, AsHostFunction<pcl::InstallModuleFunction>( InstallModule ) },
+   { pcl::ViewIsPreviewName, AsHostFunction<pcl::ViewIsPreviewFunction>( ViewIsPreview ) },
+   { pcl::ViewImageName, AsHostFunction<pcl::ViewImageFunction>( ViewImage ) },
+   { pcl::ViewWindowName, AsHostFunction<pcl::ViewWindowFunction>( ViewWindow ) },
+   { pcl::ViewLockName, AsHostFunction<pcl::ViewLockFunction>( ViewLock ) },
+   { pcl::ViewUnlockName, AsHostFunction<pcl::ViewLockFunction>( ViewUnlock ) },
+   { pcl::WindowMainViewName, AsHostFunction<pcl::WindowMainViewFunction>( WindowMainView ) },
+   { pcl::WindowMaskName, AsHostFunction<pcl::WindowMaskFunction>( WindowMask ) },
+   { pcl::WindowIsMaskEnabledName, AsHostFunction<pcl::WindowFlagFunction>( WindowIsMaskEnabled ) },
+   { pcl::WindowIsMaskInvertedName, AsHostFunction<pcl::WindowFlagFunction>( WindowIsMaskInverted ) },
+   { pcl::ConsoleEnableAbortName, AsHostFunction<pcl::ConsoleAbortFunction>( ConsoleEnableAbort ) },
+   { pcl::ConsoleDisableAbortName, AsHostFunction<pcl::ConsoleAbortFunction>( ConsoleDisableAbort ) },
+   { pcl::StatusReportName, AsHostFunction<pcl::StatusReportFunction>( StatusReport ) },
+};
 
 } // namespace
 
@@ -48,11 +152,18 @@ pcl::HostFunction ResolveHostFunction( const char* name )
 {
    if ( name == nullptr )
       return nullptr;
-   if ( std::strcmp( name, pcl::GetPixelTraitsLUTName ) == 0 )
-      return AsHostFunction<pcl::GetPixelTraitsLUTFunction>( GetPixelTraitsLUT );
-   if ( std::strcmp( name, pcl::InstallModuleName ) == 0 )
-      return AsHostFunction<pcl::InstallModuleFunction>( InstallModule );
+   for ( const NamedFunction& entry : s_hostFunctions )
+      if ( std::strcmp( name, entry.name ) == 0 )
+         return entry.function;
    return nullptr;
+}
+
+std::vector<const char*> HostFunctionNames()
+{
+   std::vector<const char*> names;
+   for ( const NamedFunction& entry : s_hostFunctions )
+      names.push_back( entry.name );
+   return names;
 }
 
 pcl::MetaModule* TakeInstalledModule() noexcept

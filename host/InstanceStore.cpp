@@ -2,6 +2,7 @@
 
 #include "ModuleLoader.h"
 #include "ParameterLimits.h"
+#include "TextFiles.h"
 
 #include "platform/Error.h"
 #include "platform/MetaProcess.h"
@@ -352,6 +353,19 @@ InstancePointer RestoreInstance( const LoadedModule& module, std::string_view st
    InstancePointer instance( process.Create() );
    RestoreParameters( *instance, process, Member( stored, "parameters", "parameters" ) );
    return instance;
+}
+
+InstancePointer RestoreInstanceFile( const LoadedModule& module, const std::string& path )
+{
+   const std::string storedForm = ReadTextFile( path );
+   try
+   {
+      return RestoreInstance( module, storedForm );
+   }
+   catch ( const pcl::Error& error )
+   {
+      throw pcl::Error( path + ": " + error.Message() );
+   }
 }
 
 } // namespace corvane_host

@@ -28,4 +28,7 @@ std::string StoreInstance( pcl::ProcessImplementation& instance );
 // The instance is built apart and returned only when complete.
 InstancePointer RestoreInstance( const LoadedModule& module, std::string_view storedForm );
 
+// RestoreInstance on the content of a file; messages name the file.
+InstancePointer RestoreInstanceFile( const LoadedModule& module, const std::string& path );
+
 } // namespace corvane_host

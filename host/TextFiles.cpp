@@ -1,5 +1,7 @@
 #include "TextFiles.h"
 
+#include "imagefiles/AtomicFile.h"
+
 #include "platform/Error.h"
 
 #include <cerrno>
@@ -8,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace corvane_host
@@ -52,8 +55,8 @@ std::string ReadTextFile( const std::string& path )
 
 void WriteFileAtomically( const std::string& path, std::string_view text )
 {
-   std::string temporary = path + ".tmp-XXXXXX";
-   int descriptor = mkstemp( temporary.data() );
+   AtomicFile output( path );
+   const int descriptor = open( output.TemporaryPath().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666 );
    if ( descriptor < 0 )
       throw pcl::Error( "Cannot write '" + path + "': " + SystemReason() );
    try
@@ -61,22 +64,15 @@ void WriteFileAtomically( const std::string& path, std::string_view text )
       WriteAll( descriptor, text, path );
       if ( fsync( descriptor ) != 0 )
          throw pcl::Error( "Cannot write '" + path + "': " + SystemReason() );
-      if ( close( descriptor ) != 0 )
-      {
-         descriptor = -1;
-         throw pcl::Error( "Cannot write '" + path + "': " + SystemReason() );
-      }
-      descriptor = -1;
-      if ( std::rename( temporary.c_str(), path.c_str() ) != 0 )
-         throw pcl::Error( "Cannot write '" + path + "': " + SystemReason() );
    }
    catch ( ... )
    {
-      if ( descriptor >= 0 )
-         close( descriptor );
-      std::remove( temporary.c_str() );
+      close( descriptor );
       throw;
    }
+   if ( close( descriptor ) != 0 )
+      throw pcl::Error( "Cannot write '" + path + "': " + SystemReason() );
+   output.Commit();
 }
 
 } // namespace corvane_host

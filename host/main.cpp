@@ -1,6 +1,10 @@
 // corvane-host: a headless host for the Corvane module. Loads the module
 // library, and runs one command on it.
 
+#include "CommandLine.h"
+#include "Console.h"
+#include "DemoCommand.h"
+#include "ExecuteCommand.h"
 #include "InstanceStore.h"
 #include "ModuleLoader.h"
 #include "ModuleReport.h"
@@ -8,12 +12,18 @@
 
 #include "platform/Error.h"
 
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
 
 namespace
 {
+
+using corvane_host::CommandLine;
+using corvane_host::UsageError;
 
 constexpr int usageExitCode = 2;
 constexpr int failureExitCode = 1;
@@ -23,23 +33,20 @@ const char* usageText =
    "\n"
    "commands:\n"
    "  info                          the module's metadata, process, parameters and interface\n"
-   "  demo                          the same as info, for now\n"
    "  instance IN.json -o OUT.json  restore a stored instance and store it again\n"
+   "  execute INSTANCE.json IMAGE.fits -o OUT.fits [--mask MASK.fits] [--mask-inverted] [--mask-disabled]\n"
+   "                                execute a stored instance on an image (with a mask, inverted\n"
+   "                                or disabled when asked) and write the result\n"
+   "  demo [FOLDER]                 paint a built-in instance on a built-in sky, without and with\n"
+   "                                a mask, into FOLDER (demo-output) as FITS and PNG files\n"
    "\n"
    "--module PATH loads the module library at PATH instead of the Corvane-pxm.so\n"
-   "beside this program.\n";
+   "beside this program. Progress goes to stderr; Ctrl+C aborts an execution.\n"
+   "\n"
+   "testing aid: CORVANE_HOST_ABORT_AFTER=N in the environment presses Ctrl+C at the\n"
+   "N-th progress report (N >= 1).\n";
 
-struct UsageError
-{
-   std::string message;
-};
-
-struct CommandLine
-{
-   std::string modulePath;
-   std::string command;
-   std::vector<std::string> arguments;
-};
+const char* abortAfterVariable = "CORVANE_HOST_ABORT_AFTER";
 
 CommandLine ParseCommandLine( int argc, char** argv )
 {
@@ -64,6 +71,21 @@ CommandLine ParseCommandLine( int argc, char** argv )
    return line;
 }
 
+// The testing aid: CORVANE_HOST_ABORT_AFTER=N presses Ctrl+C at the N-th
+// status report.
+void ApplyAbortTestingAid()
+{
+   const char* text = std::getenv( abortAfterVariable );
+   if ( text == nullptr )
+      return;
+   std::size_t n = 0;
+   const char* end = text + std::strlen( text );
+   auto [last, error] = std::from_chars( text, end, n );
+   if ( error != std::errc() || last != end || n == 0 )
+      throw UsageError{ std::string( abortAfterVariable ) + " must be a whole number of 1 or more" };
+   corvane_host::Console::Instance().PressCtrlCAtReport( n );
+}
+
 int RunInfo( const CommandLine& line )
 {
    if ( !line.arguments.empty() )
@@ -82,26 +104,21 @@ int RunInstance( const CommandLine& line )
    const std::string& outputPath = arguments[2];
 
    corvane_host::LoadedModule module = corvane_host::LoadedModule::Load( line.modulePath );
-   std::string storedForm = corvane_host::ReadTextFile( inputPath );
-   corvane_host::InstancePointer instance;
-   try
-   {
-      instance = corvane_host::RestoreInstance( module, storedForm );
-   }
-   catch ( const pcl::Error& error )
-   {
-      throw pcl::Error( inputPath + ": " + error.Message() );
-   }
+   corvane_host::InstancePointer instance = corvane_host::RestoreInstanceFile( module, inputPath );
    corvane_host::WriteFileAtomically( outputPath, corvane_host::StoreInstance( *instance ) );
    return 0;
 }
 
 int Run( const CommandLine& line )
 {
-   if ( line.command == "info" || line.command == "demo" )
+   if ( line.command == "info" )
       return RunInfo( line );
    if ( line.command == "instance" )
       return RunInstance( line );
+   if ( line.command == "execute" )
+      return corvane_host::RunExecute( line );
+   if ( line.command == "demo" )
+      return corvane_host::RunDemo( line );
    throw UsageError{ "unknown command '" + line.command + "'" };
 }
 
@@ -111,6 +128,7 @@ int main( int argc, char** argv )
 {
    try
    {
+      ApplyAbortTestingAid();
       return Run( ParseCommandLine( argc, argv ) );
    }
    catch ( const UsageError& error )

@@ -38,11 +38,6 @@ pcl::UndoFlags CorvaneInstance::UndoMode( const pcl::View& ) const
    return pcl::UndoFlag::PixelData;
 }
 
-bool CorvaneInstance::ExecuteOn( pcl::View& )
-{
-   throw pcl::Error( "Corvane: execution is not available in this build." );
-}
-
 // Rows past the end of a table answer null like unknown parameters do, so a
 // host asking out of bounds gets a refusal instead of a wild address.
 void* CorvaneInstance::LockParameter( const pcl::MetaParameter* parameter, size_type tableRow )

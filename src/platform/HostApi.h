@@ -29,11 +29,13 @@
 #include "platform/PixelTraitsLUT.h"
 #include "platform/String.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace pcl
 {
 
+class AbstractImage;
 class MetaModule;
 
 // The host API version of this platform, and the oldest one a module accepts.
@@ -56,6 +58,62 @@ using GetPixelTraitsLUTFunction = const PixelTraitsLUT* ( * )();
 // The module object and its children live as long as the library.
 constexpr const char* InstallModuleName = "Module/Install";
 using InstallModuleFunction = void ( * )( MetaModule* module );
+
+// Opaque handles of the host's views and image windows; only the host knows
+// what they are.
+struct HostView;
+struct HostWindow;
+
+// "View/IsPreview": whether the view is a preview (else a main view).
+constexpr const char* ViewIsPreviewName = "View/IsPreview";
+using ViewIsPreviewFunction = bool ( * )( HostView* view );
+
+// "View/Image": the view's image, owned by the host and valid while the view
+// exists.
+constexpr const char* ViewImageName = "View/Image";
+using ViewImageFunction = AbstractImage* ( * )( HostView* view );
+
+// "View/Window": the image window the view belongs to.
+constexpr const char* ViewWindowName = "View/Window";
+using ViewWindowFunction = HostWindow* ( * )( HostView* view );
+
+// "View/Lock" and "View/Unlock": lock the view for reading and writing, and
+// release it. Locking a view that is locked already throws pcl::Error.
+constexpr const char* ViewLockName = "View/Lock";
+constexpr const char* ViewUnlockName = "View/Unlock";
+using ViewLockFunction = void ( * )( HostView* view );
+
+// "ImageWindow/MainView": the window's main view.
+constexpr const char* WindowMainViewName = "ImageWindow/MainView";
+using WindowMainViewFunction = HostView* ( * )( HostWindow* window );
+
+// "ImageWindow/Mask": the window's mask window, or null when it has none.
+constexpr const char* WindowMaskName = "ImageWindow/Mask";
+using WindowMaskFunction = HostWindow* ( * )( HostWindow* window );
+
+// "ImageWindow/IsMaskEnabled" and "ImageWindow/IsMaskInverted": the window's
+// mask flags.
+constexpr const char* WindowIsMaskEnabledName = "ImageWindow/IsMaskEnabled";
+constexpr const char* WindowIsMaskInvertedName = "ImageWindow/IsMaskInverted";
+using WindowFlagFunction = bool ( * )( HostWindow* window );
+
+// "Console/EnableAbort" and "Console/DisableAbort": whether the user may
+// abort the running process from the console.
+constexpr const char* ConsoleEnableAbortName = "Console/EnableAbort";
+constexpr const char* ConsoleDisableAbortName = "Console/DisableAbort";
+using ConsoleAbortFunction = void ( * )();
+
+// "Status/Report": progress of a status monitor for the user: an event (the
+// monitor was initialised, updated or completed), its text, count and total.
+// Returns true when the user has asked to abort while abort is enabled.
+enum class StatusEvent : int32_t
+{
+   Initialized = 0,
+   Updated = 1,
+   Completed = 2
+};
+constexpr const char* StatusReportName = "Status/Report";
+using StatusReportFunction = bool ( * )( StatusEvent event, const char* info, std::size_t count, std::size_t total );
 
 // The module's metadata, as identification reports it.
 struct ModuleIdentity

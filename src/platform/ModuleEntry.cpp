@@ -3,6 +3,7 @@
 
 #include "platform/Error.h"
 #include "platform/HostApi.h"
+#include "platform/HostServices.h"
 #include "platform/MetaModule.h"
 
 #include <cstdio>
@@ -27,15 +28,6 @@ std::string Hexadecimal( uint32_t value )
    char text[16];
    std::snprintf( text, sizeof( text ), "0x%X", static_cast<unsigned>( value ) );
    return text;
-}
-
-template <typename Function>
-Function ResolveHostFunction( HostFunctionResolver resolver, const char* name )
-{
-   HostFunction function = resolver( name );
-   if ( function == nullptr )
-      throw Error( std::string( "InitializePixInsightModule: the host does not provide the function \"" ) + name + "\"." );
-   return reinterpret_cast<Function>( function );
 }
 
 } // namespace
@@ -69,11 +61,13 @@ extern "C" void InitializePixInsightModule( HostFunctionResolver resolver, uint3
 
    auto getPixelTraitsLUT = ResolveHostFunction<GetPixelTraitsLUTFunction>( resolver, GetPixelTraitsLUTName );
    auto installModule = ResolveHostFunction<InstallModuleFunction>( resolver, InstallModuleName );
+   const HostServices services = ResolveHostServices( resolver );
 
    const PixelTraitsLUT* tables = getPixelTraitsLUT();
    if ( tables == nullptr || tables->uint8ToDouble == nullptr || tables->uint16ToDouble == nullptr )
       throw Error( std::string( "InitializePixInsightModule: the host function \"" ) + GetPixelTraitsLUTName
                    + "\" returned no conversion tables." );
    InstallPixelTraitsLUT( tables );
+   SetHostServices( services );
    installModule( &module );
 }

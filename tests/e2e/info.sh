@@ -23,9 +23,6 @@ expect '^Interface Corvane$'
 order="$(awk '/^  parameters/ { on = 1; next } /^[A-Z]/ { on = 0 } on { print $1 }' <<<"$output" | paste -sd' ')"
 [ "$order" = "sequence index x y brush size softness opacity color" ] || { echo "parameter order: $order"; exit 1; }
 
-# demo prints the same report for now.
-[ "$("$host" demo)" = "$output" ] || { echo "demo differs from info"; exit 1; }
-
 # A module that cannot be loaded: message and non-zero exit.
 if "$host" --module /nonexistent/Corvane-pxm.so info 2>"$errors"; then
   echo "loaded a missing module"; exit 1

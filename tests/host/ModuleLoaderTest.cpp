@@ -167,7 +167,7 @@ TEST( ModuleLoaderDeathTest, AnOldHostApiIsRefused )
 TEST( ModuleLoaderDeathTest, AMissingHostFunctionIsNamed )
 {
    GTEST_FLAG_SET( death_test_style, "threadsafe" );
-   for ( const char* name : { pcl::GetPixelTraitsLUTName, pcl::InstallModuleName } )
+   for ( const char* name : corvane_host::HostFunctionNames() )
    {
       s_withheldName = name;
       EXPECT_EXIT( LoadAndReport( { ResolveAllBut, pcl::HostApiVersion } ), ::testing::ExitedWithCode( 0 ),

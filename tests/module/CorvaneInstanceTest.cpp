@@ -327,15 +327,6 @@ TEST_F( CorvaneInstanceTest, ExecutionAnswers )
    EXPECT_EQ( instance.UndoMode( view ), pcl::UndoFlag::PixelData );
    EXPECT_FALSE( instance.CanExecuteGlobal( whyNot ) );
    EXPECT_EQ( whyNot, pcl::String( "Corvane instances cannot be executed in the global context." ) );
-   try
-   {
-      instance.ExecuteOn( view );
-      FAIL() << "executed";
-   }
-   catch ( const pcl::Error& error )
-   {
-      EXPECT_EQ( error.Message(), "Corvane: execution is not available in this build." );
-   }
 }
 
 } // namespace

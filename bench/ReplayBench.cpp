@@ -1,0 +1,128 @@
+// Replay of a stored painting against painting the same dabs directly, in
+// the same run: 200 strokes of 20 dabs, radius 40, opacity 0.5, on a
+// 6000 × 4000 RGB 32-bit float image. A translucent stroke blends every dab
+// from the image as it was before the stroke, which the replay keeps as a
+// snapshot; the goal is a replay within 1.2 × the direct painting, with at
+// most one extra image of memory at its peak.
+
+#include "BenchSummary.h"
+#include "ReferenceLoop.h"
+#include "execution/SequenceReplay.h"
+#include "module/CorvaneInstance.h"
+#include "module/CorvaneProcess.h"
+#include "painting/DirectPainter.h"
+#include "support/ModuleFixture.h"
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+
+namespace
+{
+
+constexpr int imageWidth = 6000;
+constexpr int imageHeight = 4000;
+constexpr int strokes = 200;
+constexpr int dabsPerStroke = 20;
+constexpr BrushSettings brush{ 40, 0.5f, 0.5f, 1 };
+
+// Strokes at scattered places, each a short diagonal line of dabs spaced as
+// the interface spaces an opaque brush's (size / 3).
+const CorvaneInstance& Painting()
+{
+   static const CorvaneInstance* instance = [] {
+      InstallCorvaneModuleOnce();
+      auto* painting = new CorvaneInstance( TheCorvaneProcess );
+      uint32_t state = 2024;
+      for ( int s = 0; s < strokes; ++s )
+      {
+         BrushAction action;
+         action.settings = brush;
+         painting->actions.Add( action );
+         state = state * 1664525u + 1013904223u;
+         const int x0 = int( ( state >> 8 ) % imageWidth );
+         state = state * 1664525u + 1013904223u;
+         const int y0 = int( ( state >> 8 ) % imageHeight );
+         for ( int d = 0; d < dabsPerStroke; ++d )
+            painting->sequence.Add( SequenceEntry{ uint32_t( s ), x0 + d * brush.size / 3, y0 + d * 5 } );
+      }
+      return painting;
+   }();
+   return *instance;
+}
+
+pcl::Image& Canvas()
+{
+   static pcl::Image image =
+      benchreference::MakeNoiseImage<pcl::FloatPixelTraits>( imageWidth, imageHeight, pcl::ColorSpace::RGB );
+   return image;
+}
+
+long PeakResidentKiB()
+{
+   rusage usage{};
+   getrusage( RUSAGE_SELF, &usage );
+   return usage.ru_maxrss;
+}
+
+struct ReplayFigures
+{
+   double directSeconds = 0;
+   double replaySeconds = 0;
+   long peakBeforeKiB = 0;
+   long peakAfterKiB = 0;
+};
+
+ReplayFigures& Figures()
+{
+   static ReplayFigures figures;
+   return figures;
+}
+
+void BM_PaintSameDabsDirectly( benchmark::State& state )
+{
+   const CorvaneInstance& painting = Painting();
+   pcl::Image& image = Canvas();
+   for ( auto _ : state )
+   {
+      const auto start = std::chrono::steady_clock::now();
+      for ( size_t row = 0; row < painting.sequence.Length(); ++row )
+         PaintDabDirect( image, image, brush, painting.sequence[row] );
+      Figures().directSeconds = std::chrono::duration<double>( std::chrono::steady_clock::now() - start ).count();
+   }
+}
+
+void BM_ReplayPainting( benchmark::State& state )
+{
+   const CorvaneInstance& painting = Painting();
+   pcl::Image& image = Canvas();
+   Figures().peakBeforeKiB = PeakResidentKiB();
+   for ( auto _ : state )
+   {
+      const auto start = std::chrono::steady_clock::now();
+      ApplySequence<pcl::FloatPixelTraits>( image, pcl::ImageVariant(), false, painting );
+      Figures().replaySeconds = std::chrono::duration<double>( std::chrono::steady_clock::now() - start ).count();
+   }
+   Figures().peakAfterKiB = PeakResidentKiB();
+}
+
+BENCHMARK( BM_PaintSameDabsDirectly )->Unit( benchmark::kMillisecond )->Iterations( 3 );
+BENCHMARK( BM_ReplayPainting )->Unit( benchmark::kMillisecond )->Iterations( 3 );
+
+const bool s_summary = benchsummary::Register( [] {
+   const ReplayFigures& f = Figures();
+   if ( f.directSeconds <= 0 || f.replaySeconds <= 0 )
+      return;
+   const double imageMiB = double( imageWidth ) * imageHeight * 3 * sizeof( float ) / ( 1024.0 * 1024.0 );
+   std::printf( "\nReplay of %d strokes x %d dabs (radius %d, opacity %.1f) on %d x %d RGB float\n", strokes,
+                dabsPerStroke, brush.size, double( brush.opacity ), imageWidth, imageHeight );
+   std::printf( "  direct painting %.1f ms, replay %.1f ms, ratio %.3f (goal <= 1.2)\n", f.directSeconds * 1e3,
+                f.replaySeconds * 1e3, f.replaySeconds / f.directSeconds );
+   std::printf( "  peak memory added by the replay %.1f MiB; one image is %.1f MiB (goal <= 1 image)\n",
+                double( f.peakAfterKiB - f.peakBeforeKiB ) / 1024.0, imageMiB );
+} );
+
+} // namespace

@@ -1,0 +1,76 @@
+#include "DemoCommand.h"
+
+#include "DemoScene.h"
+#include "ImageWindow.h"
+#include "InstanceExecution.h"
+#include "InstanceStore.h"
+#include "ModuleLoader.h"
+#include "TextFiles.h"
+#include "imagefiles/FitsImageFile.h"
+#include "imagefiles/PngPreview.h"
+
+#include "platform/Error.h"
+
+#include <filesystem>
+#include <iostream>
+
+namespace corvane_host
+{
+
+namespace
+{
+
+// Writes an image as NAME.fits and NAME.png in the folder; returns the names.
+std::string WriteImagePair( const pcl::ImageVariant& image, const std::filesystem::path& folder, const std::string& name )
+{
+   WriteFitsImage( image, ( folder / ( name + ".fits" ) ).string() );
+   WritePngPreview( image, ( folder / ( name + ".png" ) ).string() );
+   return name + ".fits, " + name + ".png";
+}
+
+void Paint( pcl::ProcessImplementation& instance, ImageWindow& window )
+{
+   if ( ExecuteInstance( instance, window.MainView() ) == ExecutionResult::NotExecuted )
+      throw pcl::Error( "The demo instance was not executed." );
+}
+
+} // namespace
+
+int RunDemo( const CommandLine& line )
+{
+   if ( line.arguments.size() > 1 )
+      throw UsageError{ "demo takes at most one argument, the output folder" };
+   const std::filesystem::path folder = line.arguments.empty() ? "demo-output" : line.arguments[0];
+   std::error_code error;
+   std::filesystem::create_directories( folder, error );
+   if ( error )
+      throw pcl::Error( "Cannot create the folder '" + folder.string() + "': " + error.message() );
+
+   const LoadedModule module = LoadedModule::Load( line.modulePath );
+   InstancePointer instance = RestoreInstance( module, DemoInstanceText() );
+
+   ImageWindow plain( "sky", MakeDemoSky() );
+   ImageWindow masked( "sky_masked", MakeDemoSky() );
+   ImageWindow mask( "mask", MakeDemoMask() );
+   masked.SetMask( mask );
+
+   std::vector<std::string> written;
+   written.push_back( WriteImagePair( plain.MainView().ImageHandle(), folder, "sky" ) );
+   written.push_back( WriteImagePair( mask.MainView().ImageHandle(), folder, "mask" ) );
+   WriteFileAtomically( ( folder / "painting.json" ).string(), StoreInstance( *instance ) );
+   written.push_back( "painting.json" );
+
+   Paint( *instance, plain );
+   written.push_back( WriteImagePair( plain.MainView().ImageHandle(), folder, "painted" ) );
+   Paint( *instance, masked );
+   written.push_back( WriteImagePair( masked.MainView().ImageHandle(), folder, "painted-with-mask" ) );
+
+   std::cout << "Corvane demo: wrote into " << folder.string() << "/\n";
+   for ( const std::string& names : written )
+      std::cout << "  " << names << '\n';
+   std::cout << "Run the same painting on your own image with\n  corvane-host execute " << ( folder / "painting.json" ).string()
+             << " IMAGE.fits -o OUT.fits [--mask MASK.fits]\n";
+   return 0;
+}
+
+} // namespace corvane_host

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "HostHandles.h"
+#include "View.h"
+
+#include "platform/ImageVariant.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace corvane_host
+{
+
+// An image window of the host: it owns an image (any real sample type) shown
+// by its main view, may have previews, and may use another window as its
+// mask, with an enabled and an inverted flag. A mask always has the width and
+// height of the window's image. Windows stay where they are made (views and
+// masked windows refer to them); a mask window that closes stops being the
+// mask of the windows that used it.
+class ImageWindow : public pcl::HostWindow
+{
+public:
+   // Takes an owned image; throws pcl::Error for a handle without an image or
+   // a complex image (no view yields one).
+   ImageWindow( std::string id, pcl::ImageVariant image );
+   ~ImageWindow();
+
+   ImageWindow( const ImageWindow& ) = delete;
+   ImageWindow& operator=( const ImageWindow& ) = delete;
+
+   const std::string& Id() const { return m_id; }
+
+   View& MainView() { return *m_mainView; }
+   const View& MainView() const { return *m_mainView; }
+   pcl::AbstractImage& Image() const { return m_mainView->Image(); }
+
+   // A new preview showing a copy of the image as it is now.
+   View& CreatePreview( std::string id );
+   const std::vector<std::unique_ptr<View>>& Previews() const { return m_previews; }
+
+   // Makes maskWindow this window's mask, enabled. Throws pcl::Error, changing
+   // nothing, when its image differs in width or height from this window's.
+   void SetMask( ImageWindow& maskWindow );
+   void RemoveMask();
+   ImageWindow* Mask() const { return m_mask; }
+
+   void EnableMask( bool enable = true ) { m_maskEnabled = enable; }
+   bool IsMaskEnabled() const { return m_maskEnabled; }
+   void InvertMask( bool invert = true ) { m_maskInverted = invert; }
+   bool IsMaskInverted() const { return m_maskInverted; }
+
+private:
+   std::string m_id;
+   std::unique_ptr<View> m_mainView;
+   std::vector<std::unique_ptr<View>> m_previews;
+   ImageWindow* m_mask = nullptr;
+   bool m_maskEnabled = false;
+   bool m_maskInverted = false;
+   std::vector<ImageWindow*> m_maskedWindows;  // the windows using this one as their mask
+};
+
+} // namespace corvane_host

@@ -1,0 +1,78 @@
+#include "InstanceExecution.h"
+
+#include "Console.h"
+#include "PixelRecord.h"
+#include "View.h"
+
+#include "platform/Error.h"
+#include "platform/MetaProcess.h"
+#include "platform/View.h"
+
+#include <optional>
+
+namespace corvane_host
+{
+
+namespace
+{
+
+// Closes the console's progress display when the execution ends, however.
+class ProgressScope
+{
+public:
+   ProgressScope() = default;
+   ~ProgressScope() { Console::Instance().EndProgress(); }
+
+   ProgressScope( const ProgressScope& ) = delete;
+   ProgressScope& operator=( const ProgressScope& ) = delete;
+};
+
+std::string ProcessIdOf( const pcl::ProcessImplementation& instance )
+{
+   return instance.Process() != nullptr ? instance.Process()->Id().ToStdString() : std::string();
+}
+
+// Calls the instance's execution operations; false when one declines.
+bool RunExecution( pcl::ProcessImplementation& instance, pcl::View& handle )
+{
+   if ( !instance.BeforeExecution( handle ) )
+      return false;
+   if ( !instance.ExecuteOn( handle ) )
+      return false;
+   instance.AfterExecution( handle );
+   return true;
+}
+
+} // namespace
+
+ExecutionResult ExecuteInstance( pcl::ProcessImplementation& instance, View& view )
+{
+   pcl::View handle( &view );
+   pcl::String whyNot;
+   if ( !instance.CanExecuteOn( handle, whyNot ) )
+      throw pcl::Error( whyNot.IsEmpty() ? ProcessIdOf( instance ) + " cannot be executed on the view '" + view.Id() + "'."
+                                         : whyNot.ToUTF8().ToStdString() );
+   view.ThrowIfLocked();
+
+   std::optional<PixelRecord> record;
+   if ( ( instance.UndoMode( handle ) & pcl::UndoFlag::PixelData ) != 0 )
+      record = PixelRecord::Of( view.Image() );
+
+   ProgressScope progress;
+   try
+   {
+      if ( !RunExecution( instance, handle ) )
+         return ExecutionResult::NotExecuted;
+   }
+   catch ( ... )
+   {
+      if ( record )
+         record->SwapWith( view.Image() );
+      throw;
+   }
+   if ( record )
+      view.History().Add( ProcessIdOf( instance ), std::move( *record ) );
+   return ExecutionResult::Executed;
+}
+
+} // namespace corvane_host

@@ -1,0 +1,31 @@
+#include "ProcessingHistory.h"
+
+#include "platform/Error.h"
+
+namespace corvane_host
+{
+
+void ProcessingHistory::Add( std::string processId, PixelRecord record )
+{
+   m_items.erase( m_items.begin() + std::ptrdiff_t( m_position ), m_items.end() );
+   m_items.push_back( Item{ std::move( processId ), std::move( record ) } );
+   m_position = m_items.size();
+}
+
+void ProcessingHistory::Undo( pcl::AbstractImage& image )
+{
+   if ( !CanUndo() )
+      throw pcl::Error( "Nothing to undo." );
+   m_items[m_position - 1].record.SwapWith( image );
+   --m_position;
+}
+
+void ProcessingHistory::Redo( pcl::AbstractImage& image )
+{
+   if ( !CanRedo() )
+      throw pcl::Error( "Nothing to redo." );
+   m_items[m_position].record.SwapWith( image );
+   ++m_position;
+}
+
+} // namespace corvane_host

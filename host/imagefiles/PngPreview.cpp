@@ -1,0 +1,89 @@
+#include "imagefiles/PngPreview.h"
+
+#include "imagefiles/AtomicFile.h"
+#include "platform/Error.h"
+
+#include <png.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace corvane_host
+{
+
+namespace
+{
+
+template <class P>
+uint8_t PreviewByte( typename P::sample s )
+{
+   double v;
+   if constexpr ( P::isFloat )
+      v = double( s );
+   else
+      v = double( s ) / double( P::maxSampleValue );
+   if ( !( v > 0 ) )
+      return 0;
+   if ( v >= 1 )
+      return 255;
+   return uint8_t( std::lround( v * 255 ) );
+}
+
+// The picture as interleaved 8-bit rows.
+template <class P>
+std::vector<uint8_t> PreviewRows( const pcl::GenericImage<P>& image )
+{
+   const int channels = image.NumberOfNominalChannels();
+   std::vector<uint8_t> bytes( image.NumberOfPixels() * size_t( channels ) );
+   for ( int c = 0; c < channels; ++c )
+   {
+      const auto* plane = image.PixelData( c );
+      for ( size_t i = 0; i < image.NumberOfPixels(); ++i )
+         bytes[i * channels + c] = PreviewByte<P>( plane[i] );
+   }
+   return bytes;
+}
+
+void WritePng( const std::string& path, int width, int height, int channels, const std::vector<uint8_t>& bytes )
+{
+   FILE* file = std::fopen( path.c_str(), "wb" );
+   if ( file == nullptr )
+      throw pcl::Error( "Cannot write '" + path + "'." );
+   std::unique_ptr<FILE, int ( * )( FILE* )> closer( file, &std::fclose );
+   png_structp png = png_create_write_struct( PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr );
+   png_infop info = png != nullptr ? png_create_info_struct( png ) : nullptr;
+   if ( info == nullptr || setjmp( png_jmpbuf( png ) ) )
+   {
+      png_destroy_write_struct( &png, &info );
+      throw pcl::Error( "Cannot write PNG file '" + path + "'." );
+   }
+   png_init_io( png, file );
+   png_set_IHDR( png, info, width, height, 8, channels == 3 ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_GRAY,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT );
+   png_write_info( png, info );
+   for ( int y = 0; y < height; ++y )
+      png_write_row( png, bytes.data() + size_t( y ) * width * channels );
+   png_write_end( png, nullptr );
+   png_destroy_write_struct( &png, &info );
+   if ( std::fflush( file ) != 0 )
+      throw pcl::Error( "Cannot write PNG file '" + path + "'." );
+}
+
+} // namespace
+
+void WritePngPreview( const pcl::ImageVariant& image, const std::string& path )
+{
+   if ( !image.IsImage() || image->IsEmpty() || image.IsComplexSample() )
+      throw pcl::Error( "Cannot make a PNG preview of '" + path + "': no real image." );
+   AtomicFile output( path );
+   pcl::DispatchImage( image, [&]<class P>( const pcl::GenericImage<P>& typed ) {
+      if constexpr ( !P::isComplex )
+         WritePng( output.TemporaryPath(), typed.Width(), typed.Height(), typed.NumberOfNominalChannels(),
+                   PreviewRows( typed ) );
+   } );
+   output.Commit();
+}
+
+} // namespace corvane_host

@@ -1,0 +1,4 @@
+#include "execution/SequenceReplayImpl.h"
+
+template void ApplySequence<pcl::FloatPixelTraits>( pcl::GenericImage<pcl::FloatPixelTraits>&, const pcl::ImageVariant&, bool,
+                                       const CorvaneInstance& );

@@ -1,0 +1,292 @@
+#pragma once
+
+// The direct painter: one brush dab at unit scale, without a mask. Every
+// pixel under the kernel is blended from the source toward the brush colour
+// (DirectBlend.h) and written into the target; where the kernel weight is
+// above 0.995 the brush colour is written at full strength instead.
+
+#include "painting/BrushKernelCache.h"
+#include "painting/DabPainter.h"
+#include "painting/DirectBlend.h"
+#include "painting/DirectChannelPlan.h"
+#include "painting/DirectDabWindow.h"
+#include "painting/SampleConversion.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <vector>
+
+namespace detail
+{
+
+// Kernel weights above this paint the brush colour at full strength.
+inline constexpr double fullStrengthWeight = 0.995;
+
+// What a pixel of weight w gets: nothing (w = 0 or NaN), the full-strength
+// sample (w > 0.995), or the blend, with the steep term (white gain
+// 2.5 − 6A where w > A, black offset 0.25 − A where w > 2A) or without it.
+enum class DirectPixelClass
+{
+   untouched,
+   fullStrength,
+   steepBlend,
+   plainBlend
+};
+
+// Classifies the pixels of one kernel row. steepThreshold is A for a white
+// brush and 2A for a black one; on a brush that is not steep it is +inf, so
+// no weight exceeds it. The comparisons are written so that a NaN weight
+// fails every one but the untouched test.
+class DirectPixelClassifier
+{
+public:
+   DirectPixelClassifier( const DirectBlendTerms& terms, bool white )
+      : m_steepThreshold( !terms.steep                 ? std::numeric_limits<double>::infinity()
+                          : white ? terms.gainThreshold : terms.offsetThreshold ),
+        m_plainLimit( std::min( m_steepThreshold, fullStrengthWeight ) )
+   {
+   }
+
+   DirectPixelClass operator()( double w ) const
+   {
+      if ( IsUntouched( w ) )
+         return DirectPixelClass::untouched;
+      if ( IsFullStrength( w ) )
+         return DirectPixelClass::fullStrength;
+      return IsSteep( w ) ? DirectPixelClass::steepBlend : DirectPixelClass::plainBlend;
+   }
+
+   // The end of the run of pixels of class c that starts at begin: the first
+   // index after begin whose weight is of another class, or end.
+   int RunEnd( DirectPixelClass c, const float* weights, int begin, int end ) const
+   {
+      int i = begin + 1;
+      switch ( c )
+      {
+      case DirectPixelClass::untouched:
+         while ( i < end && IsUntouched( weights[i] ) )
+            ++i;
+         break;
+      case DirectPixelClass::fullStrength:
+         while ( i < end && IsFullStrength( weights[i] ) )
+            ++i;
+         break;
+      case DirectPixelClass::steepBlend:
+         while ( i < end && IsSteep( weights[i] ) && !IsFullStrength( weights[i] ) )
+            ++i;
+         break;
+      case DirectPixelClass::plainBlend:
+         while ( i < end && IsPlain( weights[i] ) )
+            ++i;
+         break;
+      }
+      return i;
+   }
+
+private:
+   // w = 0 or NaN.
+   static bool IsUntouched( double w ) { return !( w < 0 || w > 0 ); }
+   static bool IsFullStrength( double w ) { return w > fullStrengthWeight; }
+   bool IsSteep( double w ) const { return w > m_steepThreshold; }
+   // Neither 0, NaN, full strength nor steep.
+   bool IsPlain( double w ) const { return w <= m_plainLimit && w != 0; }
+
+   double m_steepThreshold;
+   double m_plainLimit;
+};
+
+// Walks the clipped window of one dab over the painted channels of a target
+// of type T, reading a source of type S. Everything per dab (channel planes,
+// readers, blend terms, the full-strength sample) is fixed at construction.
+// Each window row is split once into runs of pixels of one class, and the
+// per-pixel factors of a blended run (1 − w, and k·w for white) are formed
+// once for all channels; each run is then painted channel by channel by a
+// loop without decisions.
+template <class T, class S>
+class DirectDabWalk
+{
+public:
+   using target_sample = typename T::sample;
+   using source_sample = typename S::sample;
+
+   DirectDabWalk( pcl::GenericImage<T>& target, const pcl::GenericImage<S>& source, const DirectChannelPlan& plan,
+                  const BrushSettings& settings, int windowWidth )
+      : m_targetWidth( size_t( target.Width() ) ),
+        m_sourceWidth( size_t( source.Width() ) ),
+        m_terms( DirectBlendTerms::FromSoftness( settings.softness ) ),
+        m_fullStrength( FullStrengthSample<T>( settings.color ) ),
+        m_oneMinusW( size_t( windowWidth ) ),
+        m_gainTimesW( size_t( windowWidth ) )
+   {
+      m_targetPlanes.reserve( plan.paintedChannels );
+      m_sourcePlanes.reserve( plan.paintedChannels );
+      for ( int j = 0; j < plan.paintedChannels; ++j )
+      {
+         m_targetPlanes.push_back( target.PixelData( j ) );
+         m_sourcePlanes.push_back( source.PixelData( plan.SourceChannel( j ) ) );
+      }
+   }
+
+   template <bool white>
+   void Paint( const DirectDabWindow& window )
+   {
+      const DirectPixelClassifier classify( m_terms, white );
+      for ( int row = 0; row < window.height; ++row )
+      {
+         const float* weights = window.firstWeight + row * window.weightStride;
+         const size_t targetStart = size_t( window.top + row ) * m_targetWidth + size_t( window.left );
+         const size_t sourceStart = size_t( window.top + row ) * m_sourceWidth + size_t( window.left );
+         PrefetchRowAhead( window, row, classify );
+         for ( int begin = 0; begin < window.width; )
+         {
+            const DirectPixelClass runClass = classify( weights[begin] );
+            const int end = classify.RunEnd( runClass, weights, begin, window.width );
+            PaintRun<white>( runClass, weights + begin, targetStart + size_t( begin ),
+                             sourceStart + size_t( begin ), end - begin );
+            begin = end;
+         }
+      }
+   }
+
+private:
+   static constexpr bool keepCurrentOnNaN = pcl::IsIntegerPixelTraits<T>;
+
+   // Rows of a dab lie far apart in memory: the samples of a later row are
+   // requested while this one is painted.
+   static constexpr int prefetchRows = 2;
+
+   template <bool white>
+   void PaintRun( DirectPixelClass runClass, const float* weights, size_t targetStart, size_t sourceStart,
+                  int count )
+   {
+      if ( runClass == DirectPixelClass::untouched )
+         return;
+      if ( runClass == DirectPixelClass::fullStrength )
+      {
+         for ( target_sample* plane : m_targetPlanes )
+            std::fill_n( plane + targetStart, count, m_fullStrength );
+         return;
+      }
+      const bool steep = runClass == DirectPixelClass::steepBlend;
+      for ( int i = 0; i < count; ++i )
+         m_oneMinusW[i] = 1.0 - double( weights[i] );
+      if constexpr ( white )
+      {
+         const double gain = steep ? m_terms.steepGain : 1.0;
+         for ( int i = 0; i < count; ++i )
+            m_gainTimesW[i] = gain * double( weights[i] );
+         for ( size_t j = 0; j < m_targetPlanes.size(); ++j )
+            BlendWhiteRun( m_targetPlanes[j] + targetStart, m_sourcePlanes[j] + sourceStart, count );
+      }
+      else
+      {
+         const double offset = steep ? m_terms.steepOffset : 0.0;
+         for ( size_t j = 0; j < m_targetPlanes.size(); ++j )
+            BlendBlackRun( m_targetPlanes[j] + targetStart, m_sourcePlanes[j] + sourceStart, count, offset );
+      }
+   }
+
+   // One channel of a white run: u the current value, s the source value,
+   // both as doubles; the sample becomes max(u, min(1, (1 − w)·s + k·w)),
+   // written in T.
+   void BlendWhiteRun( target_sample* target, const source_sample* source, int count ) const
+   {
+      const double* oneMinusW = m_oneMinusW.data();
+      const double* gainTimesW = m_gainTimesW.data();
+      for ( int i = 0; i < count; ++i )
+         target[i] = RealToSample<T>( BlendWhitePrepared<keepCurrentOnNaN>(
+            m_readTarget( target[i] ), m_readSource( source[i] ), oneMinusW[i], gainTimesW[i] ) );
+   }
+
+   // One channel of a black run: the sample becomes min(u, max(0, (1 − w)·s − d)),
+   // written in T.
+   void BlendBlackRun( target_sample* target, const source_sample* source, int count, double offset ) const
+   {
+      const double* oneMinusW = m_oneMinusW.data();
+      for ( int i = 0; i < count; ++i )
+         target[i] = RealToSample<T>(
+            BlendBlackPrepared( m_readTarget( target[i] ), m_readSource( source[i] ), oneMinusW[i], offset ) );
+   }
+
+   // Requests the samples that row prefetchRows rows below the current one
+   // will paint: its columns from the first to the last weight that is
+   // neither 0 nor NaN, in every painted channel of target and source.
+   void PrefetchRowAhead( const DirectDabWindow& window, int row, const DirectPixelClassifier& classify ) const
+   {
+      const int ahead = row + prefetchRows;
+      if ( ahead >= window.height )
+         return;
+      const float* weights = window.firstWeight + ahead * window.weightStride;
+      int begin = 0, end = window.width;
+      while ( begin < end && classify( weights[begin] ) == DirectPixelClass::untouched )
+         ++begin;
+      while ( end > begin && classify( weights[end - 1] ) == DirectPixelClass::untouched )
+         --end;
+      if ( begin == end )
+         return;
+      const size_t targetStart = size_t( window.top + ahead ) * m_targetWidth + size_t( window.left + begin );
+      const size_t sourceStart = size_t( window.top + ahead ) * m_sourceWidth + size_t( window.left + begin );
+      const size_t count = size_t( end - begin );
+      for ( const target_sample* plane : m_targetPlanes )
+         PrefetchSpan( plane + targetStart, count * sizeof( target_sample ) );
+      for ( const source_sample* plane : m_sourcePlanes )
+         PrefetchSpan( plane + sourceStart, count * sizeof( source_sample ) );
+   }
+
+   // Requests the cache lines of [begin, begin + bytes). The empty asm keeps
+   // the optimiser from deleting a loop whose only effect is prefetching.
+   static void PrefetchSpan( const void* begin, size_t bytes )
+   {
+      const char* p = static_cast<const char*>( begin );
+      for ( size_t b = 0; b < bytes; b += 64 )
+      {
+         __builtin_prefetch( p + b, 0, 2 );
+         asm volatile( "" ::: "memory" );
+      }
+   }
+
+   std::vector<target_sample*> m_targetPlanes;
+   std::vector<const source_sample*> m_sourcePlanes;
+   size_t m_targetWidth;
+   size_t m_sourceWidth;
+   SampleReader<T> m_readTarget;
+   SampleReader<S> m_readSource;
+   DirectBlendTerms m_terms;
+   target_sample m_fullStrength;
+   std::vector<double> m_oneMinusW;   // 1 − w per pixel of the current run
+   std::vector<double> m_gainTimesW;  // k·w per pixel of the current white run
+};
+
+} // namespace detail
+
+// One dab: the channel plan, the kernel for the unscaled size (through the
+// cache), the target made unique once per painted channel (also when the
+// window misses it), the window clipped to the pixels that target and source
+// both have, the walk, and one status-monitor step once the dab is painted
+// (which raises ProcessAborted after a user abort).
+template <class T, class S>
+void PaintDabDirect( pcl::GenericImage<T>& target, const pcl::GenericImage<S>& source,
+                     const BrushSettings& settings, const SequenceEntry& position )
+{
+   const DirectChannelPlan plan = DirectChannelPlan::Of( target, source );
+   const BrushKernelWeights kernel = AcquireBrushKernel( settings );
+   for ( int j = 0; j < plan.paintedChannels; ++j )
+      target.EnsureUnique();
+
+   const DirectDabWindow window =
+      target.IsEmpty() || source.IsEmpty()
+         ? DirectDabWindow()
+         : DirectDabWindow::Clip( position, kernel, std::min( target.Width(), source.Width() ),
+                                  std::min( target.Height(), source.Height() ) );
+   if ( !window.IsEmpty() )
+   {
+      detail::DirectDabWalk<T, S> walk( target, source, plan, settings, window.width );
+      if ( settings.color != 0 )
+         walk.template Paint<true>( window );
+      else
+         walk.template Paint<false>( window );
+   }
+   ++target.Status();
+}

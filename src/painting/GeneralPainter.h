@@ -1,0 +1,288 @@
+#pragma once
+
+// The general painter: one brush dab scaled to the target, weighted by a
+// mask, or both. Each touched colour sample is mixed toward the brush colour
+// by the kernel weight and, under a mask, mixed with its old value by the
+// mask weight. It reads neither the source nor the offset, leaves alpha
+// channels alone and never clamps a real result. A dab with unit factors and
+// no mask goes to the direct painter instead.
+
+#include "painting/BrushKernelCache.h"
+#include "painting/DabPainter.h"
+#include "painting/DirectDabWindow.h"
+#include "painting/DirectPainter.h"
+#include "painting/FloatEquality.h"
+#include "painting/MaskWeight.h"
+#include "painting/SampleConversion.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+
+// Radius and centre of a dab in target pixels.
+struct DabGeometry
+{
+   int32_t radius = 0;
+   int32_t x = 0;
+   int32_t y = 0;
+};
+
+namespace detail
+{
+
+// A scale factor counts as 1 when it equals 1 exactly or is NaN.
+inline bool IsUnitFactor( double factor )
+{
+   return EqualOrNaN( factor, 1.0 );
+}
+
+inline bool IsUnitScale( const DabScale& scale )
+{
+   return IsUnitFactor( scale.x ) && IsUnitFactor( scale.y ) && IsUnitFactor( scale.x2 ) && IsUnitFactor( scale.y2 );
+}
+
+// The factor that scales: 1 for a factor that counts as 1.
+inline double EffectiveFactor( double factor )
+{
+   return IsUnitFactor( factor ) ? 1.0 : factor;
+}
+
+// The int32 nearest to v, ties to even (the default rounding mode); beyond
+// the int32 range the nearest end of it, and 0 for a NaN.
+inline int32_t RoundToInt32( double v )
+{
+   const double rounded = std::nearbyint( v );
+   if ( !( rounded >= double( std::numeric_limits<int32_t>::min() ) ) )
+      return std::isnan( rounded ) ? 0 : std::numeric_limits<int32_t>::min();
+   if ( rounded > double( std::numeric_limits<int32_t>::max() ) )
+      return std::numeric_limits<int32_t>::max();
+   return int32_t( rounded );
+}
+
+// value × factor to the nearest integer, ties to even; value itself when
+// the factor counts as 1.
+inline int32_t ScaleCoordinate( int32_t value, double factor )
+{
+   return IsUnitFactor( factor ) ? value : RoundToInt32( double( value ) * factor );
+}
+
+} // namespace detail
+
+// The dab's radius, max(sx, sy) × size, and centre, (x × sx, y × sy), each to
+// the nearest integer with ties to even and each left unscaled while its
+// factors count as 1; x2 and y2 take no part.
+inline DabGeometry ScaleDabGeometry( int32_t size, const SequenceEntry& position, const DabScale& scale )
+{
+   DabGeometry geometry;
+   geometry.radius = detail::IsUnitFactor( scale.x ) && detail::IsUnitFactor( scale.y )
+                        ? size
+                        : detail::RoundToInt32( double( size )
+                                                * std::max( detail::EffectiveFactor( scale.x ),
+                                                            detail::EffectiveFactor( scale.y ) ) );
+   geometry.x = detail::ScaleCoordinate( position.x, scale.x );
+   geometry.y = detail::ScaleCoordinate( position.y, scale.y );
+   return geometry;
+}
+
+namespace detail
+{
+
+// The colour planes of a general-path target, made unique at the first
+// write of a dab, so that a dab that writes nothing leaves shared pixel data
+// shared. Plane addresses are taken only after EnsureUnique.
+template <class T>
+class UniqueTargetPlanes
+{
+public:
+   using sample = typename T::sample;
+
+   explicit UniqueTargetPlanes( pcl::GenericImage<T>& target )
+      : m_target( target ), m_channels( target.NumberOfNominalChannels() ), m_width( target.Width() )
+   {
+   }
+
+   int Channels() const { return m_channels; }
+
+   // The planes, ready for writing.
+   const std::array<sample*, 3>& Writable()
+   {
+      if ( !m_unique ) [[unlikely]]
+         MakeUnique();
+      return m_planes;
+   }
+
+   size_t Index( int x, int y ) const { return size_t( y ) * size_t( m_width ) + size_t( x ); }
+
+private:
+   void MakeUnique()
+   {
+      m_target.EnsureUnique();
+      for ( int j = 0; j < m_channels; ++j )
+         m_planes[j] = m_target.PixelData( j );
+      m_unique = true;
+   }
+
+   pcl::GenericImage<T>& m_target;
+   int m_channels;
+   int m_width;
+   bool m_unique = false;
+   std::array<sample*, 3> m_planes{};
+};
+
+// The painted value of a sample cur under kernel weight w, in double:
+//    white: v = ((1 − w) × cur) + w        black: v = (1 − w) × cur
+template <bool white>
+inline double BlendTowardBrush( double cur, double w )
+{
+   if constexpr ( white )
+      return ( ( 1.0 - w ) * cur ) + w;
+   else
+      return ( 1.0 - w ) * cur;
+}
+
+// A kernel weight that paints: not 0 and not NaN.
+inline bool Paints( float w )
+{
+   return !EqualOrNaN( w, 0.0f );
+}
+
+// Unmasked general dab over the clipped window, in double:
+//    sample := v = ((1 − w) × cur) + w (white), (1 − w) × cur (black)
+// w: kernel weight (float widened), cur: target sample as a real
+// (SampleReader<T>); the result is written with RealToSample<T>.
+template <class T, bool white>
+void PaintGeneralWindow( UniqueTargetPlanes<T>& target, const DirectDabWindow& window )
+{
+   const SampleReader<T> read;
+   const int channels = target.Channels();
+   for ( int row = 0; row < window.height; ++row )
+   {
+      const float* weights = window.firstWeight + row * window.weightStride;
+      const size_t start = target.Index( window.left, window.top + row );
+      for ( int i = 0; i < window.width; ++i )
+      {
+         if ( !Paints( weights[i] ) )
+            continue;
+         const double w = weights[i];
+         const size_t at = start + size_t( i );
+         const auto& planes = target.Writable();
+         for ( int j = 0; j < channels; ++j )
+         {
+            const double cur = read( planes[j][at] );
+            planes[j][at] = RealToSample<T>( BlendTowardBrush<white>( cur, w ) );
+         }
+      }
+   }
+}
+
+// Masked general dab over the clipped window, in double:
+//    sample := ((1 − m) × cur) + (v × m),   v as in the unmasked dab,
+// m: mask weight of the mask sample at the same pixel (MaskWeight<M>). A
+// mask sample at its skip value leaves that channel unread and unwritten.
+template <class T, class M, bool white>
+void PaintMaskedGeneralWindow( UniqueTargetPlanes<T>& target, const MaskWeight<M>& mask,
+                               const DirectDabWindow& window )
+{
+   const SampleReader<T> read;
+   const int channels = target.Channels();
+   for ( int row = 0; row < window.height; ++row )
+   {
+      const float* weights = window.firstWeight + row * window.weightStride;
+      const int y = window.top + row;
+      const size_t start = target.Index( window.left, y );
+      for ( int i = 0; i < window.width; ++i )
+      {
+         if ( !Paints( weights[i] ) )
+            continue;
+         const double w = weights[i];
+         const int x = window.left + i;
+         const size_t at = start + size_t( i );
+         for ( int j = 0; j < channels; ++j )
+         {
+            const typename M::sample q = mask.At( mask.Plane( j ), x, y );
+            if ( mask.Skips( q ) )
+               continue;
+            const double m = mask.Weight( q );
+            const auto& planes = target.Writable();
+            const double cur = read( planes[j][at] );
+            const double v = BlendTowardBrush<white>( cur, w );
+            planes[j][at] = RealToSample<T>( ( ( 1.0 - m ) * cur ) + ( v * m ) );
+         }
+      }
+   }
+}
+
+// The window of the dab clipped to the target and, under a mask, to the
+// mask's own pixels: target pixels beyond a smaller mask are left alone.
+template <class T, class M>
+DirectDabWindow ClipGeneralWindow( const pcl::GenericImage<T>& target, const MaskWeight<M>& mask,
+                                   const DabGeometry& geometry, const BrushKernelWeights& kernel )
+{
+   int columns = target.Width();
+   int rows = target.Height();
+   if ( mask.IsMasked() )
+   {
+      columns = std::min( columns, mask.Width() );
+      rows = std::min( rows, mask.Height() );
+   }
+   if ( columns <= 0 || rows <= 0 || target.NumberOfChannels() <= 0 )
+      return DirectDabWindow();
+   SequenceEntry centre;
+   centre.x = geometry.x;
+   centre.y = geometry.y;
+   return DirectDabWindow::Clip( centre, kernel, columns, rows );
+}
+
+// The general path of one dab: kernel, window, the loop for this dab
+// (masked or not, white or black) and one status-monitor step, which raises
+// ProcessAborted after a user abort once the dab is painted.
+template <class T, class M>
+void PaintGeneralDab( pcl::GenericImage<T>& target, const pcl::GenericImage<M>& maskImage, bool maskInverted,
+                      const BrushSettings& settings, const SequenceEntry& position, const DabScale& scale )
+{
+   const DabGeometry geometry = ScaleDabGeometry( settings.size, position, scale );
+   BrushSettings dab = settings;
+   dab.size = geometry.radius;
+   const BrushKernelWeights kernel = AcquireBrushKernel( dab );
+
+   const MaskWeight<M> mask( maskImage, maskInverted );
+   const DirectDabWindow window = ClipGeneralWindow( target, mask, geometry, kernel );
+   if ( !window.IsEmpty() )
+   {
+      UniqueTargetPlanes<T> planes( target );
+      const bool white = settings.color != 0;
+      if ( mask.IsMasked() )
+      {
+         if ( white )
+            PaintMaskedGeneralWindow<T, M, true>( planes, mask, window );
+         else
+            PaintMaskedGeneralWindow<T, M, false>( planes, mask, window );
+      }
+      else
+      {
+         if ( white )
+            PaintGeneralWindow<T, true>( planes, window );
+         else
+            PaintGeneralWindow<T, false>( planes, window );
+      }
+   }
+   ++target.Status();
+}
+
+} // namespace detail
+
+template <class T, class S, class M>
+void PaintDabGeneral( pcl::GenericImage<T>& target, const pcl::GenericImage<S>& source,
+                      const pcl::GenericImage<M>& mask, bool maskInverted, const BrushSettings& settings,
+                      const SequenceEntry& position, const DabOffset& /*offset*/, const DabScale& scale )
+{
+   if ( mask.IsEmpty() && detail::IsUnitScale( scale ) )
+   {
+      PaintDabDirect<T, S>( target, source, settings, position );
+      return;
+   }
+   detail::PaintGeneralDab<T, M>( target, mask, maskInverted, settings, position, scale );
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+// The mask of a general-path dab: for each painted target sample, the mask
+// sample at the same column and row either leaves the target sample alone
+// (it equals the mask type's zero, or its full-scale value when the mask is
+// inverted) or gives the weight m of the painted value:
+//    m = r        (not inverted)
+//    m = 1 − r    (inverted)
+// r being the mask sample as a real (SampleReader<M>), neither r nor m
+// clamped. An image without pixels is no mask.
+
+#include "painting/FloatEquality.h"
+#include "painting/SampleConversion.h"
+#include "platform/GenericImage.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+
+namespace detail
+{
+
+// The stored value of a mask sample that leaves the target alone: zero, or
+// full scale (1, 1 + 0i or the integer maximum) when the mask is inverted.
+template <class M>
+typename M::sample MaskSkipSample( bool inverted )
+{
+   using sample = typename M::sample;
+   if constexpr ( M::isComplex )
+      return sample{ typename M::component( inverted ? 1 : 0 ), typename M::component( 0 ) };
+   else if constexpr ( M::isFloat )
+      return sample( inverted ? 1 : 0 );
+   else
+      return inverted ? M::maxSampleValue : sample( 0 );
+}
+
+} // namespace detail
+
+// Per dab: whether the dab is masked, the mask plane that weights each
+// target colour channel and the mask's row length; per sample: the skip test
+// on the raw sample and the weight.
+template <class M>
+class MaskWeight
+{
+public:
+   using sample = typename M::sample;
+
+   MaskWeight( const pcl::GenericImage<M>& mask, bool inverted )
+      : m_skipValue( detail::MaskSkipSample<M>( inverted ) )
+      , m_weightOffset( inverted ? 1.0 : 0.0 )
+      , m_weightSign( inverted ? -1.0 : 1.0 )
+   {
+      if ( mask.IsEmpty() )
+         return;
+      m_masked = true;
+      m_width = mask.Width();
+      m_height = mask.Height();
+      // Target channel j reads channel j of a colour mask and channel 0 of a
+      // grey one; mask channels above 2 (alpha) are never read.
+      const int channelCap = mask.IsColor() ? 2 : 0;
+      for ( int j = 0; j < int( m_planes.size() ); ++j )
+         m_planes[j] = mask.PixelData( std::min( j, channelCap ) );
+   }
+
+   bool IsMasked() const { return m_masked; }
+   int Width() const { return m_width; }
+   int Height() const { return m_height; }
+
+   // The mask samples that weight target colour channel j (0, 1 or 2).
+   const sample* Plane( int targetChannel ) const { return m_planes[targetChannel]; }
+
+   // The sample at column x, row y of a plane: the mask's own width is its row length.
+   sample At( const sample* plane, int x, int y ) const
+   {
+      return plane[ptrdiff_t( y ) * m_width + x];
+   }
+
+   // True when the raw sample leaves the target sample untouched. Compared in
+   // the sample's own type; a NaN part counts as equal to the skip value.
+   bool Skips( sample s ) const
+   {
+      if constexpr ( M::isComplex )
+         return EqualOrNaN( s.re, m_skipValue.re ) && EqualOrNaN( s.im, m_skipValue.im );
+      else if constexpr ( M::isFloat )
+         return EqualOrNaN( s, m_skipValue );
+      else
+         return s == m_skipValue;
+   }
+
+   // m of a sample that is not skipped: 0 + 1·r is r and 1 + (−1)·r is 1 − r,
+   // bit for bit (a −0 that would turn into +0 is always skipped when not inverted).
+   double Weight( sample s ) const { return m_weightOffset + m_weightSign * m_read( s ); }
+
+private:
+   SampleReader<M> m_read;
+   sample m_skipValue;
+   double m_weightOffset;
+   double m_weightSign;
+   bool m_masked = false;
+   int m_width = 0;
+   int m_height = 0;
+   std::array<const sample*, 3> m_planes{};
+};

@@ -1,0 +1,55 @@
+#include "platform/HostServices.h"
+
+#include "platform/Error.h"
+
+#include <string>
+
+namespace pcl
+{
+
+namespace
+{
+
+HostServices s_services;
+bool s_resolved = false;
+
+template <typename Function>
+void Resolve( HostFunctionResolver resolver, const char* name, Function& function )
+{
+   function = ResolveHostFunction<Function>( resolver, name );
+}
+
+} // namespace
+
+const HostServices& Host()
+{
+   if ( !s_resolved )
+      throw Error( "The host's services are not available: the module has not been initialized." );
+   return s_services;
+}
+
+void SetHostServices( const HostServices& services )
+{
+   s_services = services;
+   s_resolved = true;
+}
+
+HostServices ResolveHostServices( HostFunctionResolver resolver )
+{
+   HostServices services;
+   Resolve( resolver, ViewIsPreviewName, services.viewIsPreview );
+   Resolve( resolver, ViewImageName, services.viewImage );
+   Resolve( resolver, ViewWindowName, services.viewWindow );
+   Resolve( resolver, ViewLockName, services.viewLock );
+   Resolve( resolver, ViewUnlockName, services.viewUnlock );
+   Resolve( resolver, WindowMainViewName, services.windowMainView );
+   Resolve( resolver, WindowMaskName, services.windowMask );
+   Resolve( resolver, WindowIsMaskEnabledName, services.windowIsMaskEnabled );
+   Resolve( resolver, WindowIsMaskInvertedName, services.windowIsMaskInverted );
+   Resolve( resolver, ConsoleEnableAbortName, services.consoleEnableAbort );
+   Resolve( resolver, ConsoleDisableAbortName, services.consoleDisableAbort );
+   Resolve( resolver, StatusReportName, services.statusReport );
+   return services;
+}
+
+} // namespace pcl

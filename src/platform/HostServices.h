@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/Error.h"
+#include "platform/HostApi.h"
+
+#include <string>
+
+namespace pcl
+{
+
+// The host functions the platform calls on behalf of the module, resolved by
+// name when the module is initialised.
+struct HostServices
+{
+   ViewIsPreviewFunction viewIsPreview = nullptr;
+   ViewImageFunction viewImage = nullptr;
+   ViewWindowFunction viewWindow = nullptr;
+   ViewLockFunction viewLock = nullptr;
+   ViewLockFunction viewUnlock = nullptr;
+   WindowMainViewFunction windowMainView = nullptr;
+   WindowMaskFunction windowMask = nullptr;
+   WindowFlagFunction windowIsMaskEnabled = nullptr;
+   WindowFlagFunction windowIsMaskInverted = nullptr;
+   ConsoleAbortFunction consoleEnableAbort = nullptr;
+   ConsoleAbortFunction consoleDisableAbort = nullptr;
+   StatusReportFunction statusReport = nullptr;
+};
+
+// Resolves one host function by name and casts it to its type; throws
+// pcl::Error naming a function the host lacks.
+template <typename Function>
+Function ResolveHostFunction( HostFunctionResolver resolver, const char* name )
+{
+   HostFunction function = resolver( name );
+   if ( function == nullptr )
+      throw Error( std::string( "InitializePixInsightModule: the host does not provide the function \"" ) + name
+                   + "\"." );
+   return reinterpret_cast<Function>( function );
+}
+
+// The resolved host functions. Throws pcl::Error before initialisation.
+const HostServices& Host();
+
+// Replaces the resolved host functions (module initialisation).
+void SetHostServices( const HostServices& services );
+
+// Resolves every host service by name; throws pcl::Error naming the first
+// function the host lacks, before anything is replaced.
+HostServices ResolveHostServices( HostFunctionResolver resolver );
+
+} // namespace pcl
