@@ -20,8 +20,8 @@ enum class ExecutionResult
 //  - when the instance's undo mode asks for the pixel data, records the
 //    view's pixels before the execution;
 //  - calls BeforeExecution, ExecuteOn and AfterExecution;
-//  - an execution that took place enters the view's processing history (with
-//    the record, so it can be undone and redone);
+//  - an execution that took place with a record enters the view's processing
+//    history, so it can be undone and redone bit for bit;
 //  - when the execution throws (an error, the user's abort), puts the recorded
 //    pixels back, so no half-painted image is left, and throws the exception
 //    on; the console's progress display is closed on every way out.

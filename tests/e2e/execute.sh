@@ -4,7 +4,8 @@
 set -euo pipefail
 host="$1"
 here="$(cd "$(dirname "$0")" && pwd)"
-fits() { python3 "$here/fits.py" "$@"; }
+python="$(command -v /usr/bin/python3 || command -v python3)"
+fits() { "$python" "$here/fits.py" "$@"; }
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
@@ -41,11 +42,9 @@ for entry in "${types[@]}"; do
     "$host" execute "$work/dab.json" "$image" -o "$work/$name-out.fits" 2>"$work/progress.txt" \
       || fail "execute failed on $name: $(cat "$work/progress.txt")"
     grep -q "Executing Corvane sequence: done, 1/1" "$work/progress.txt" || fail "no progress for $name"
-    for c in "${colour[@]}"; do
-      fits expect "$work/$name-out.fits" 10 10 "$c" "$white"
-      fits expect "$work/$name-out.fits" 10 14 "$c" 0
-    done
-    fits expect "$work/$name-out.fits" 0 0 "$(( planes - 1 ))" "$alpha"
+    checks=()
+    for c in "${colour[@]}"; do checks+=(10 10 "$c" "$white" 10 14 "$c" 0); done
+    fits expect "$work/$name-out.fits" "${checks[@]}" 0 0 "$(( planes - 1 ))" "$alpha"
 
     # A mask of zeros leaves the image as it was; inverted it paints as a mask
     # of ones does; disabled it is not applied. The masks are 8-bit, and 32-bit
@@ -57,7 +56,9 @@ for entry in "${types[@]}"; do
       fits make "$work/zeros.fits" "$mbitpix" "$mbzero" 21 21 0 "$zero"
       fits make "$work/ones.fits" "$mbitpix" "$mbzero" 21 21 0 "$one"
       "$host" execute "$work/dab.json" "$image" -o "$work/zeros-out.fits" --mask "$work/zeros.fits" 2>/dev/null
-      for c in "${colour[@]}"; do fits expect "$work/zeros-out.fits" 10 10 "$c" 0; done
+      checks=()
+      for c in "${colour[@]}"; do checks+=(10 10 "$c" 0); done
+      fits expect "$work/zeros-out.fits" "${checks[@]}"
       "$host" execute "$work/dab.json" "$image" -o "$work/inverted-out.fits" --mask "$work/zeros.fits" --mask-inverted 2>/dev/null
       "$host" execute "$work/dab.json" "$image" -o "$work/ones-out.fits" --mask "$work/ones.fits" 2>/dev/null
       cmp -s "$work/inverted-out.fits" "$work/ones-out.fits" || fail "$name, mask $mbitpix: inverted zeros differ from ones"

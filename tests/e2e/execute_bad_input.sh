@@ -5,7 +5,8 @@ set -euo pipefail
 host="$1"
 here="$(cd "$(dirname "$0")" && pwd)"
 fixtures="$here/../host/fixtures"
-fits() { python3 "$here/fits.py" "$@"; }
+python="$(command -v /usr/bin/python3 || command -v python3)"
+fits() { "$python" "$here/fits.py" "$@"; }
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 

@@ -5,9 +5,10 @@
       writes an image whose plane k holds VALUE k everywhere (physical values;
       one VALUE per plane, the last one repeated); PLANES 0 writes a 2-D image,
       a negative PLANES -n writes n planes with a fourth axis of length 1.
-  fits.py expect FILE X Y PLANE VALUE
+  fits.py expect FILE X Y PLANE VALUE [X Y PLANE VALUE]...
       exits 1 unless the sample at (X, Y) of PLANE (from 0) equals VALUE in the
-      file's own sample type (32-bit float: VALUE rounded to the nearest float).
+      file's own sample type (32-bit float: VALUE rounded to the nearest float),
+      for every group of four.
 """
 import struct
 import sys
@@ -64,10 +65,16 @@ def read_header(data):
                 keys[keyword] = line[10:].split("/")[0].strip()
 
 
-def expect(path, x, y, plane, value):
+def expect(path, checks):
     with open(path, "rb") as f:
         data = f.read()
     keys, offset = read_header(data)
+    for i in range(0, len(checks), 4):
+        x, y, plane, value = checks[i:i + 4]
+        expect_sample(path, data, keys, offset, int(x), int(y), int(plane), value)
+
+
+def expect_sample(path, data, keys, offset, x, y, plane, value):
     bitpix = int(keys["BITPIX"])
     width, height = int(keys["NAXIS1"]), int(keys["NAXIS2"])
     bzero = float(keys.get("BZERO", "0"))
@@ -93,7 +100,9 @@ def main(args):
         path, bitpix, bzero, width, height, planes = args[1], int(args[2]), float(args[3]), int(args[4]), int(args[5]), int(args[6])
         make(path, bitpix, bzero if bzero != int(bzero) else int(bzero), width, height, planes, [float(v) for v in args[7:]])
     elif args[0] == "expect":
-        expect(args[1], int(args[2]), int(args[3]), int(args[4]), args[5])
+        if len(args) < 6 or (len(args) - 2) % 4 != 0:
+            sys.exit(__doc__)
+        expect(args[1], args[2:])
     else:
         sys.exit(__doc__)
 

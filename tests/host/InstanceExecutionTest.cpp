@@ -6,6 +6,7 @@
 #include "LoadedCorvane.h"
 
 #include "platform/Error.h"
+#include "platform/View.h"
 
 #include <gtest/gtest.h>
 
@@ -214,6 +215,28 @@ TEST_F( InstanceExecutionTest, ALockedViewIsRefusedBeforeAnythingHappens )
    }
    EXPECT_EQ( FloatAt( window, 10, 10 ), 0.0f );
    EXPECT_TRUE( display.events.empty() );
+   window.MainView().Unlock();
+}
+
+// The module's own lock of the view fails through the host function, across
+// the library boundary, before anything is painted.
+TEST_F( InstanceExecutionTest, TheModuleCannotLockALockedView )
+{
+   ImageWindow window = BlackFloatWindow();
+   window.MainView().Lock();
+   InstancePointer instance = Painting( { { 0, 10, 10 } }, { hardWhite } );
+   pcl::View handle( &window.MainView() );
+   try
+   {
+      instance->ExecuteOn( handle );
+      FAIL() << "executed on a locked view";
+   }
+   catch ( const pcl::Error& error )
+   {
+      EXPECT_EQ( error.Message(), "The view 'image' is locked: it is in use by another process." );
+   }
+   EXPECT_EQ( FloatAt( window, 10, 10 ), 0.0f );
+   EXPECT_TRUE( window.MainView().IsLocked() );  // still the other holder's
    window.MainView().Unlock();
 }
 
