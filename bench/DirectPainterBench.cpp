@@ -87,7 +87,7 @@ template <class P>
 void BlendWindowTowardWhite( pcl::GenericImage<P>& image, const BrushSettings& brush, const SequenceEntry& position )
 {
    const BrushKernelWeights kernel = AcquireBrushKernel( brush );
-   const DirectDabWindow window = DirectDabWindow::Clip( position, kernel, image.Width(), image.Height() );
+   const DabWindow window = DabWindow::Clip( position, kernel, image.Width(), image.Height() );
    const SampleReader<P> read;
    const size_t width = size_t( image.Width() );
    for ( int c = 0; c < 3; ++c )

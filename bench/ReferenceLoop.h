@@ -7,7 +7,7 @@
 
 #include "BenchSummary.h"
 #include "painting/BrushKernelCache.h"
-#include "painting/DirectDabWindow.h"
+#include "painting/DabWindow.h"
 #include "painting/SampleConversion.h"
 #include "platform/GenericImage.h"
 #include "support/TestHost.h"
@@ -52,7 +52,7 @@ template <class P>
 void BlendWindowTowardWhite( pcl::GenericImage<P>& image, const BrushSettings& brush, const SequenceEntry& position )
 {
    const BrushKernelWeights kernel = AcquireBrushKernel( brush );
-   const DirectDabWindow window = DirectDabWindow::Clip( position, kernel, image.Width(), image.Height() );
+   const DabWindow window = DabWindow::Clip( position, kernel, image.Width(), image.Height() );
    const SampleReader<P> read;
    const size_t width = size_t( image.Width() );
    for ( int c = 0; c < 3; ++c )

@@ -1,6 +1,7 @@
-// Replay of a stored painting against painting the same dabs directly, in
-// the same run: 200 strokes of 20 dabs, radius 40, opacity 0.5, on a
-// 6000 × 4000 RGB 32-bit float image. A translucent stroke blends every dab
+// Replay of a stored painting, executed on a view of the host through the
+// instance's ExecuteOn, against painting the same dabs directly, in the same
+// run: 200 strokes of 20 dabs, radius 40, opacity 0.5, on a 6000 × 4000 RGB
+// 32-bit float image. A translucent stroke blends every dab
 // from the image as it was before the stroke, which the replay keeps as a
 // snapshot; the goal is a replay within 1.2 × the direct painting, with at
 // most one extra image of memory at its peak.
@@ -12,6 +13,11 @@
 #include "module/CorvaneProcess.h"
 #include "painting/DirectPainter.h"
 #include "support/ModuleFixture.h"
+
+#include "HostFunctions.h"
+#include "ImageWindow.h"
+#include "platform/HostApi.h"
+#include "platform/View.h"
 
 #include <benchmark/benchmark.h>
 
@@ -54,11 +60,23 @@ const CorvaneInstance& Painting()
    return *instance;
 }
 
+// An image window of the host showing the noise image; the module is
+// initialised with the host's functions, as the host does when it loads it.
+corvane_host::ImageWindow& Window()
+{
+   static corvane_host::ImageWindow* window = [] {
+      InstallCorvaneModuleOnce();
+      InitializePixInsightModule( corvane_host::ResolveHostFunction, pcl::HostApiVersion );
+      return new corvane_host::ImageWindow(
+         "bench", pcl::ImageVariant::Owning( benchreference::MakeNoiseImage<pcl::FloatPixelTraits>(
+                     imageWidth, imageHeight, pcl::ColorSpace::RGB ) ) );
+   }();
+   return *window;
+}
+
 pcl::Image& Canvas()
 {
-   static pcl::Image image =
-      benchreference::MakeNoiseImage<pcl::FloatPixelTraits>( imageWidth, imageHeight, pcl::ColorSpace::RGB );
-   return image;
+   return static_cast<pcl::Image&>( Window().Image() );
 }
 
 long PeakResidentKiB()
@@ -97,13 +115,13 @@ void BM_PaintSameDabsDirectly( benchmark::State& state )
 
 void BM_ReplayPainting( benchmark::State& state )
 {
-   const CorvaneInstance& painting = Painting();
-   pcl::Image& image = Canvas();
+   CorvaneInstance painting( Painting() );
+   pcl::View view( &Window().MainView() );
    Figures().peakBeforeKiB = PeakResidentKiB();
    for ( auto _ : state )
    {
       const auto start = std::chrono::steady_clock::now();
-      ApplySequence<pcl::FloatPixelTraits>( image, pcl::ImageVariant(), false, painting );
+      painting.ExecuteOn( view );
       Figures().replaySeconds = std::chrono::duration<double>( std::chrono::steady_clock::now() - start ).count();
    }
    Figures().peakAfterKiB = PeakResidentKiB();

@@ -69,13 +69,19 @@ size_t ApplySequenceRun( pcl::GenericImage<T>& target, const pcl::GenericImage<M
    const std::span<const SequenceEntry> dabs( &sequence[firstRow], end - firstRow );
    const BrushSettings& settings = instance.actions[index].settings;
 
-   // Only dabs painted by the direct painter read their source; the rest of
-   // the run needs no snapshot.
-   const bool fromSnapshot = settings.opacity < 1.0f && IsDirectDab( scale, mask );
-   const pcl::GenericImage<T>& source = fromSnapshot ? snapshot.Capture( dabs, settings.size ) : target;
-
-   for ( const SequenceEntry& dab : dabs )
-      PaintDabGeneral<T, T, M>( target, source, mask, maskInverted, settings, dab, offset, scale );
+   // Only dabs that the general painter hands to the direct painter read
+   // their source. For a translucent brush that source is the target as it
+   // was before the run: the run hands those dabs to the direct painter
+   // itself, with the part of the snapshot they read.
+   if ( settings.opacity < 1.0f && IsDirectDab( scale, mask ) )
+   {
+      const DirectSource<T> source = snapshot.Capture( dabs, settings.size );
+      for ( const SequenceEntry& dab : dabs )
+         PaintDabDirect( target, source, settings, dab );
+   }
+   else
+      for ( const SequenceEntry& dab : dabs )
+         PaintDabGeneral<T, T, M>( target, target, mask, maskInverted, settings, dab, offset, scale );
    return end;
 }
 

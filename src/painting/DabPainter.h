@@ -38,6 +38,17 @@ inline bool IsDirectDab( const DabScale& scale, const pcl::AbstractImage& mask )
           && EqualOrNaN( scale.y2, 1.0 ) && mask.IsEmpty();
 }
 
+// The source of a direct dab: an image whose pixel (x, y) holds the source
+// value of target pixel (x + originX, y + originY). Usually the whole source
+// image at origin (0, 0); a replay passes the part of a snapshot it kept.
+template <class S>
+struct DirectSource
+{
+   const pcl::GenericImage<S>& pixels;
+   int originX = 0;
+   int originY = 0;
+};
+
 // Paints one dab of the brush centred on (position.x, position.y), unscaled,
 // without a mask: each painted sample is blended from the source toward the
 // brush colour, limited by the current value, full strength in the core.
@@ -45,6 +56,12 @@ inline bool IsDirectDab( const DabScale& scale, const pcl::AbstractImage& mask )
 template <class T, class S>
 void PaintDabDirect( pcl::GenericImage<T>& target, const pcl::GenericImage<S>& source,
                      const BrushSettings& settings, const SequenceEntry& position );
+
+// The same dab from a source that covers only part of the target: only the
+// target pixels that the source covers are painted.
+template <class T, class S>
+void PaintDabDirect( pcl::GenericImage<T>& target, const DirectSource<S>& source, const BrushSettings& settings,
+                     const SequenceEntry& position );
 
 // Paints one dab scaled by the factors and weighted by the mask (an empty
 // mask is no mask); hands a dab with unit factors and no mask to

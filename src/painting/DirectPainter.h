@@ -9,7 +9,8 @@
 #include "painting/DabPainter.h"
 #include "painting/DirectBlend.h"
 #include "painting/DirectChannelPlan.h"
-#include "painting/DirectDabWindow.h"
+#include "painting/Prefetch.h"
+#include "painting/DabWindow.h"
 #include "painting/SampleConversion.h"
 
 #include <algorithm>
@@ -111,10 +112,12 @@ public:
    using target_sample = typename T::sample;
    using source_sample = typename S::sample;
 
-   DirectDabWalk( pcl::GenericImage<T>& target, const pcl::GenericImage<S>& source, const DirectChannelPlan& plan,
+   DirectDabWalk( pcl::GenericImage<T>& target, const DirectSource<S>& source, const DirectChannelPlan& plan,
                   const BrushSettings& settings, int windowWidth )
       : m_targetWidth( size_t( target.Width() ) ),
-        m_sourceWidth( size_t( source.Width() ) ),
+        m_sourceWidth( size_t( source.pixels.Width() ) ),
+        m_sourceOriginX( source.originX ),
+        m_sourceOriginY( source.originY ),
         m_terms( DirectBlendTerms::FromSoftness( settings.softness ) ),
         m_fullStrength( FullStrengthSample<T>( settings.color ) ),
         m_oneMinusW( size_t( windowWidth ) ),
@@ -125,19 +128,19 @@ public:
       for ( int j = 0; j < plan.paintedChannels; ++j )
       {
          m_targetPlanes.push_back( target.PixelData( j ) );
-         m_sourcePlanes.push_back( source.PixelData( plan.SourceChannel( j ) ) );
+         m_sourcePlanes.push_back( source.pixels.PixelData( plan.SourceChannel( j ) ) );
       }
    }
 
    template <bool white>
-   void Paint( const DirectDabWindow& window )
+   void Paint( const DabWindow& window )
    {
       const DirectPixelClassifier classify( m_terms, white );
       for ( int row = 0; row < window.height; ++row )
       {
          const float* weights = window.firstWeight + row * window.weightStride;
          const size_t targetStart = size_t( window.top + row ) * m_targetWidth + size_t( window.left );
-         const size_t sourceStart = size_t( window.top + row ) * m_sourceWidth + size_t( window.left );
+         const size_t sourceStart = SourceIndex( window.left, window.top + row );
          PrefetchRowAhead( window, row, classify );
          for ( int begin = 0; begin < window.width; )
          {
@@ -153,9 +156,11 @@ public:
 private:
    static constexpr bool keepCurrentOnNaN = pcl::IsIntegerPixelTraits<T>;
 
-   // Rows of a dab lie far apart in memory: the samples of a later row are
-   // requested while this one is painted.
-   static constexpr int prefetchRows = 2;
+   // Where the source sample of target pixel (x, y) lies in its planes.
+   size_t SourceIndex( int x, int y ) const
+   {
+      return size_t( y - m_sourceOriginY ) * m_sourceWidth + size_t( x - m_sourceOriginX );
+   }
 
    template <bool white>
    void PaintRun( DirectPixelClass runClass, const float* weights, size_t targetStart, size_t sourceStart,
@@ -210,12 +215,12 @@ private:
             BlendBlackPrepared( m_readTarget( target[i] ), m_readSource( source[i] ), oneMinusW[i], offset ) );
    }
 
-   // Requests the samples that row prefetchRows rows below the current one
+   // Requests the samples that row prefetchRowsAhead rows below the current one
    // will paint: its columns from the first to the last weight that is
    // neither 0 nor NaN, in every painted channel of target and source.
-   void PrefetchRowAhead( const DirectDabWindow& window, int row, const DirectPixelClassifier& classify ) const
+   void PrefetchRowAhead( const DabWindow& window, int row, const DirectPixelClassifier& classify ) const
    {
-      const int ahead = row + prefetchRows;
+      const int ahead = row + prefetchRowsAhead;
       if ( ahead >= window.height )
          return;
       const float* weights = window.firstWeight + ahead * window.weightStride;
@@ -227,7 +232,7 @@ private:
       if ( begin == end )
          return;
       const size_t targetStart = size_t( window.top + ahead ) * m_targetWidth + size_t( window.left + begin );
-      const size_t sourceStart = size_t( window.top + ahead ) * m_sourceWidth + size_t( window.left + begin );
+      const size_t sourceStart = SourceIndex( window.left + begin, window.top + ahead );
       const size_t count = size_t( end - begin );
       for ( const target_sample* plane : m_targetPlanes )
          PrefetchSpan( plane + targetStart, count * sizeof( target_sample ) );
@@ -235,22 +240,13 @@ private:
          PrefetchSpan( plane + sourceStart, count * sizeof( source_sample ) );
    }
 
-   // Requests the cache lines of [begin, begin + bytes). The empty asm keeps
-   // the optimiser from deleting a loop whose only effect is prefetching.
-   static void PrefetchSpan( const void* begin, size_t bytes )
-   {
-      const char* p = static_cast<const char*>( begin );
-      for ( size_t b = 0; b < bytes; b += 64 )
-      {
-         __builtin_prefetch( p + b, 0, 2 );
-         asm volatile( "" ::: "memory" );
-      }
-   }
 
    std::vector<target_sample*> m_targetPlanes;
    std::vector<const source_sample*> m_sourcePlanes;
    size_t m_targetWidth;
    size_t m_sourceWidth;
+   int m_sourceOriginX;
+   int m_sourceOriginY;
    SampleReader<T> m_readTarget;
    SampleReader<S> m_readSource;
    DirectBlendTerms m_terms;
@@ -267,19 +263,20 @@ private:
 // both have, the walk, and one status-monitor step once the dab is painted
 // (which raises ProcessAborted after a user abort).
 template <class T, class S>
-void PaintDabDirect( pcl::GenericImage<T>& target, const pcl::GenericImage<S>& source,
-                     const BrushSettings& settings, const SequenceEntry& position )
+void PaintDabDirect( pcl::GenericImage<T>& target, const DirectSource<S>& source, const BrushSettings& settings,
+                     const SequenceEntry& position )
 {
-   const DirectChannelPlan plan = DirectChannelPlan::Of( target, source );
+   const DirectChannelPlan plan = DirectChannelPlan::Of( target, source.pixels );
    const BrushKernelWeights kernel = AcquireBrushKernel( settings );
    for ( int j = 0; j < plan.paintedChannels; ++j )
       target.EnsureUnique();
 
-   const DirectDabWindow window =
-      target.IsEmpty() || source.IsEmpty()
-         ? DirectDabWindow()
-         : DirectDabWindow::Clip( position, kernel, std::min( target.Width(), source.Width() ),
-                                  std::min( target.Height(), source.Height() ) );
+   const DabWindow window =
+      target.IsEmpty() || source.pixels.IsEmpty()
+         ? DabWindow()
+         : DabWindow::Clip( position, kernel, std::max( 0, source.originX ), std::max( 0, source.originY ),
+                            std::min<int64_t>( target.Width(), int64_t( source.originX ) + source.pixels.Width() ),
+                            std::min<int64_t>( target.Height(), int64_t( source.originY ) + source.pixels.Height() ) );
    if ( !window.IsEmpty() )
    {
       detail::DirectDabWalk<T, S> walk( target, source, plan, settings, window.width );
@@ -289,4 +286,11 @@ void PaintDabDirect( pcl::GenericImage<T>& target, const pcl::GenericImage<S>& s
          walk.template Paint<false>( window );
    }
    ++target.Status();
+}
+
+template <class T, class S>
+void PaintDabDirect( pcl::GenericImage<T>& target, const pcl::GenericImage<S>& source,
+                     const BrushSettings& settings, const SequenceEntry& position )
+{
+   PaintDabDirect( target, DirectSource<S>{ source }, settings, position );
 }

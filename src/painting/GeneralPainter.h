@@ -9,10 +9,11 @@
 
 #include "painting/BrushKernelCache.h"
 #include "painting/DabPainter.h"
-#include "painting/DirectDabWindow.h"
+#include "painting/DabWindow.h"
 #include "painting/DirectPainter.h"
 #include "painting/FloatEquality.h"
 #include "painting/MaskWeight.h"
+#include "painting/Prefetch.h"
 #include "painting/SampleConversion.h"
 
 #include <algorithm>
@@ -21,6 +22,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 // Radius and centre of a dab in target pixels.
 struct DabGeometry
@@ -116,6 +120,13 @@ public:
 
    size_t Index( int x, int y ) const { return size_t( y ) * size_t( m_width ) + size_t( x ); }
 
+   // Requests count samples from (x, y) in every colour plane.
+   void PrefetchRow( int x, int y, int count ) const
+   {
+      for ( int j = 0; j < m_channels; ++j )
+         PrefetchSpan( std::as_const( m_target ).PixelData( j ) + Index( x, y ), size_t( count ) * sizeof( sample ) );
+   }
+
 private:
    void MakeUnique()
    {
@@ -149,30 +160,55 @@ inline bool Paints( float w )
    return !EqualOrNaN( w, 0.0f );
 }
 
+// The next run of painting weights in [begin, end) of a kernel row: the
+// first index from begin whose weight paints, and the index after the last
+// one of the run. Returns an empty run at end when none is left.
+inline std::pair<int, int> NextPaintingRun( const float* weights, int begin, int end )
+{
+   while ( begin < end && !Paints( weights[begin] ) )
+      ++begin;
+   int runEnd = begin;
+   while ( runEnd < end && Paints( weights[runEnd] ) )
+      ++runEnd;
+   return { begin, runEnd };
+}
+
 // Unmasked general dab over the clipped window, in double:
 //    sample := v = ((1 − w) × cur) + w (white), (1 − w) × cur (black)
 // w: kernel weight (float widened), cur: target sample as a real
-// (SampleReader<T>); the result is written with RealToSample<T>.
+// (SampleReader<T>); the result is written with RealToSample<T>. Each
+// window row is split into runs of painting weights; 1 − w is formed once
+// per pixel for all channels, and each run is painted channel by channel by
+// a loop without decisions.
 template <class T, bool white>
-void PaintGeneralWindow( UniqueTargetPlanes<T>& target, const DirectDabWindow& window )
+void PaintGeneralWindow( UniqueTargetPlanes<T>& target, const DabWindow& window )
 {
+   using sample = typename T::sample;
    const SampleReader<T> read;
    const int channels = target.Channels();
+   std::vector<double> oneMinusW( size_t( window.width ) );
    for ( int row = 0; row < window.height; ++row )
    {
       const float* weights = window.firstWeight + row * window.weightStride;
       const size_t start = target.Index( window.left, window.top + row );
-      for ( int i = 0; i < window.width; ++i )
+      if ( row + prefetchRowsAhead < window.height )
+         target.PrefetchRow( window.left, window.top + row + prefetchRowsAhead, window.width );
+      for ( auto [begin, end] = NextPaintingRun( weights, 0, window.width ); begin < end;
+            std::tie( begin, end ) = NextPaintingRun( weights, end, window.width ) )
       {
-         if ( !Paints( weights[i] ) )
-            continue;
-         const double w = weights[i];
-         const size_t at = start + size_t( i );
+         const int count = end - begin;
+         const float* w = weights + begin;
+         for ( int i = 0; i < count; ++i )
+            oneMinusW[i] = 1.0 - double( w[i] );
          const auto& planes = target.Writable();
          for ( int j = 0; j < channels; ++j )
          {
-            const double cur = read( planes[j][at] );
-            planes[j][at] = RealToSample<T>( BlendTowardBrush<white>( cur, w ) );
+            sample* p = planes[j] + start + size_t( begin );
+            for ( int i = 0; i < count; ++i )
+            {
+               const double painted = oneMinusW[i] * read( p[i] );
+               p[i] = RealToSample<T>( white ? painted + double( w[i] ) : painted );
+            }
          }
       }
    }
@@ -184,7 +220,7 @@ void PaintGeneralWindow( UniqueTargetPlanes<T>& target, const DirectDabWindow& w
 // mask sample at its skip value leaves that channel unread and unwritten.
 template <class T, class M, bool white>
 void PaintMaskedGeneralWindow( UniqueTargetPlanes<T>& target, const MaskWeight<M>& mask,
-                               const DirectDabWindow& window )
+                               const DabWindow& window )
 {
    const SampleReader<T> read;
    const int channels = target.Channels();
@@ -193,6 +229,11 @@ void PaintMaskedGeneralWindow( UniqueTargetPlanes<T>& target, const MaskWeight<M
       const float* weights = window.firstWeight + row * window.weightStride;
       const int y = window.top + row;
       const size_t start = target.Index( window.left, y );
+      if ( row + prefetchRowsAhead < window.height )
+      {
+         target.PrefetchRow( window.left, y + prefetchRowsAhead, window.width );
+         mask.PrefetchRow( window.left, y + prefetchRowsAhead, window.width );
+      }
       for ( int i = 0; i < window.width; ++i )
       {
          if ( !Paints( weights[i] ) )
@@ -218,7 +259,7 @@ void PaintMaskedGeneralWindow( UniqueTargetPlanes<T>& target, const MaskWeight<M
 // The window of the dab clipped to the target and, under a mask, to the
 // mask's own pixels: target pixels beyond a smaller mask are left alone.
 template <class T, class M>
-DirectDabWindow ClipGeneralWindow( const pcl::GenericImage<T>& target, const MaskWeight<M>& mask,
+DabWindow ClipGeneralWindow( const pcl::GenericImage<T>& target, const MaskWeight<M>& mask,
                                    const DabGeometry& geometry, const BrushKernelWeights& kernel )
 {
    int columns = target.Width();
@@ -229,11 +270,11 @@ DirectDabWindow ClipGeneralWindow( const pcl::GenericImage<T>& target, const Mas
       rows = std::min( rows, mask.Height() );
    }
    if ( columns <= 0 || rows <= 0 || target.NumberOfChannels() <= 0 )
-      return DirectDabWindow();
+      return DabWindow();
    SequenceEntry centre;
    centre.x = geometry.x;
    centre.y = geometry.y;
-   return DirectDabWindow::Clip( centre, kernel, columns, rows );
+   return DabWindow::Clip( centre, kernel, columns, rows );
 }
 
 // The general path of one dab: kernel, window, the loop for this dab
@@ -249,7 +290,7 @@ void PaintGeneralDab( pcl::GenericImage<T>& target, const pcl::GenericImage<M>& 
    const BrushKernelWeights kernel = AcquireBrushKernel( dab );
 
    const MaskWeight<M> mask( maskImage, maskInverted );
-   const DirectDabWindow window = ClipGeneralWindow( target, mask, geometry, kernel );
+   const DabWindow window = ClipGeneralWindow( target, mask, geometry, kernel );
    if ( !window.IsEmpty() )
    {
       UniqueTargetPlanes<T> planes( target );

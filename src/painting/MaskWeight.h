@@ -10,6 +10,7 @@
 // clamped. An image without pixels is no mask.
 
 #include "painting/FloatEquality.h"
+#include "painting/Prefetch.h"
 #include "painting/SampleConversion.h"
 #include "platform/GenericImage.h"
 
@@ -73,6 +74,15 @@ public:
    sample At( const sample* plane, int x, int y ) const
    {
       return plane[ptrdiff_t( y ) * m_width + x];
+   }
+
+   // Requests count samples from (x, y) in the planes that weight the colour
+   // channels.
+   void PrefetchRow( int x, int y, int count ) const
+   {
+      for ( const sample* plane : m_planes )
+         if ( plane != nullptr )
+            PrefetchSpan( plane + ( ptrdiff_t( y ) * m_width + x ), size_t( count ) * sizeof( sample ) );
    }
 
    // True when the raw sample leaves the target sample untouched. Compared in

@@ -501,6 +501,15 @@ TEST( GeneralPainterSharing, ADabThatWritesNothingLeavesSharedPixelsSharedAndSti
    }
 }
 
+TEST( GeneralPainterSharing, AScaledUnmaskedDabOfOpacityZeroLeavesSharedPixelsShared )
+{
+   auto target = ImageOfReal<pcl::FloatPixelTraits>( 12, 12, ColorSpace::RGB, 0.25 );
+   const auto copy = target;
+   PaintUnmasked( target, HardBrush( 3, 0.0f, 1 ), At( 3, 3 ), Scale( 2, 2, 2, 2 ) );
+   EXPECT_TRUE( target.SharesDataWith( copy ) );
+   EXPECT_EQ( target.Status().Count(), 1u );
+}
+
 TEST( GeneralPainterSharing, TheFirstWriteCopiesSharedPixelsAndTheOtherHolderKeepsItsOwn )
 {
    auto target = ImageOfReal<pcl::FloatPixelTraits>( 9, 9, ColorSpace::Gray, 0.25 );

@@ -10,7 +10,7 @@
 // window is centred on the dab and clipped once to the columns and rows that
 // the painted images all have. Kernel coefficients stay matched to pixels by
 // window position, so a clipped dab is the same dab cut off, not shifted.
-struct DirectDabWindow
+struct DabWindow
 {
    int left = 0;                   // first image column painted
    int top = 0;                    // first image row painted
@@ -23,25 +23,31 @@ struct DirectDabWindow
 
    // The window of a dab centred on position, clipped to [0, columns) ×
    // [0, rows). A negative radius gives an empty window.
-   static DirectDabWindow Clip( const SequenceEntry& position, const BrushKernelWeights& kernel, int columns,
-                                int rows )
+   static DabWindow Clip( const SequenceEntry& position, const BrushKernelWeights& kernel, int columns, int rows )
+   {
+      return Clip( position, kernel, 0, 0, columns, rows );
+   }
+
+   // The window clipped to columns [x0, x1) and rows [y0, y1).
+   static DabWindow Clip( const SequenceEntry& position, const BrushKernelWeights& kernel, int64_t x0, int64_t y0,
+                          int64_t x1, int64_t y1 )
    {
       const int64_t n = 2 * int64_t( kernel.radius ) + 1;
       const int64_t windowLeft = int64_t( position.x ) - kernel.radius;
       const int64_t windowTop = int64_t( position.y ) - kernel.radius;
-      const int64_t x0 = std::max<int64_t>( windowLeft, 0 );
-      const int64_t y0 = std::max<int64_t>( windowTop, 0 );
-      const int64_t x1 = std::min<int64_t>( windowLeft + n, columns );
-      const int64_t y1 = std::min<int64_t>( windowTop + n, rows );
-      DirectDabWindow window;
-      if ( x1 <= x0 || y1 <= y0 )
+      const int64_t left = std::max<int64_t>( windowLeft, x0 );
+      const int64_t top = std::max<int64_t>( windowTop, y0 );
+      const int64_t right = std::min<int64_t>( windowLeft + n, x1 );
+      const int64_t bottom = std::min<int64_t>( windowTop + n, y1 );
+      DabWindow window;
+      if ( right <= left || bottom <= top )
          return window;
-      window.left = int( x0 );
-      window.top = int( y0 );
-      window.width = int( x1 - x0 );
-      window.height = int( y1 - y0 );
+      window.left = int( left );
+      window.top = int( top );
+      window.width = int( right - left );
+      window.height = int( bottom - top );
       window.weightStride = n;
-      window.firstWeight = kernel.weights + ( y0 - windowTop ) * n + ( x0 - windowLeft );
+      window.firstWeight = kernel.weights + ( top - windowTop ) * n + ( left - windowLeft );
       return window;
    }
 };
