@@ -17,50 +17,29 @@
 namespace
 {
 
-constexpr int imageWidth = 4096;
-constexpr int imageHeight = 3072;
+using benchreference::canvasHeight;
+using benchreference::canvasWidth;
+using benchreference::CanvasPositions;
+using benchreference::NoiseCanvas;
+using benchreference::WhiteBrush;
+
 constexpr int radius = 75;
 constexpr int scaledSize = 50;
 constexpr double scaleFactor = 1.5;  // 50 × 1.5 = 75
-
-template <class P>
-pcl::GenericImage<P>& Canvas()
-{
-   static pcl::GenericImage<P> image = benchreference::MakeNoiseImage<P>( imageWidth, imageHeight );
-   return image;
-}
 
 template <class M>
 const pcl::GenericImage<M>& Mask()
 {
    static const pcl::GenericImage<M> mask =
-      benchreference::MakeNoiseImage<M>( imageWidth, imageHeight, pcl::ColorSpace::Gray, 4242 );
+      test::NoiseImage<M>( canvasWidth, canvasHeight, pcl::ColorSpace::Gray, 0, 4242 );
    return mask;
-}
-
-// Dab centres spread over the whole image, edges included.
-const std::vector<SequenceEntry>& Positions()
-{
-   static const std::vector<SequenceEntry> positions = [] {
-      std::vector<SequenceEntry> result( 4096 );
-      uint32_t state = 987654321;
-      for ( SequenceEntry& p : result )
-      {
-         state = state * 1664525u + 1013904223u;
-         p.x = int32_t( ( state >> 8 ) % imageWidth );
-         state = state * 1664525u + 1013904223u;
-         p.y = int32_t( ( state >> 8 ) % imageHeight );
-      }
-      return result;
-   }();
-   return positions;
 }
 
 // The same centres before a scale of 1.5 (to within a pixel once scaled).
 const std::vector<SequenceEntry>& UnscaledPositions()
 {
    static const std::vector<SequenceEntry> positions = [] {
-      std::vector<SequenceEntry> result = Positions();
+      std::vector<SequenceEntry> result = CanvasPositions();
       for ( SequenceEntry& p : result )
       {
          p.x = int32_t( p.x / scaleFactor );
@@ -69,16 +48,6 @@ const std::vector<SequenceEntry>& UnscaledPositions()
       return result;
    }();
    return positions;
-}
-
-BrushSettings Brush( int32_t size )
-{
-   BrushSettings brush;
-   brush.size = size;
-   brush.softness = 0.5f;
-   brush.opacity = 1.0f;
-   brush.color = 1;
-   return brush;
 }
 
 benchreference::RatioTable& Ratios()
@@ -90,9 +59,9 @@ benchreference::RatioTable& Ratios()
 template <class P>
 void Reference( benchmark::State& state, std::string typeName )
 {
-   pcl::GenericImage<P>& canvas = Canvas<P>();
-   const BrushSettings brush = Brush( radius );
-   Ratios().SetReference( typeName, benchreference::TimeDabs( state, Positions(), [&]( const SequenceEntry& p ) {
+   pcl::GenericImage<P>& canvas = NoiseCanvas<P>();
+   const BrushSettings brush = WhiteBrush( radius, 0.5f );
+   Ratios().SetReference( typeName, benchreference::TimeDabs( state, CanvasPositions(), [&]( const SequenceEntry& p ) {
                              benchreference::BlendWindowTowardWhite( canvas, brush, p );
                           } ) );
 }
@@ -100,9 +69,9 @@ void Reference( benchmark::State& state, std::string typeName )
 template <class P>
 void Scaled( benchmark::State& state, std::string typeName )
 {
-   pcl::GenericImage<P>& canvas = Canvas<P>();
+   pcl::GenericImage<P>& canvas = NoiseCanvas<P>();
    const pcl::GenericImage<P> noMask;
-   const BrushSettings brush = Brush( scaledSize );
+   const BrushSettings brush = WhiteBrush( scaledSize, 0.5f );
    DabScale scale;
    scale.x = scale.y = scale.x2 = scale.y2 = scaleFactor;
    const double seconds = benchreference::TimeDabs( state, UnscaledPositions(), [&]( const SequenceEntry& p ) {
@@ -114,10 +83,10 @@ void Scaled( benchmark::State& state, std::string typeName )
 template <class P, class M>
 void Masked( benchmark::State& state, std::string typeName, std::string maskName )
 {
-   pcl::GenericImage<P>& canvas = Canvas<P>();
+   pcl::GenericImage<P>& canvas = NoiseCanvas<P>();
    const pcl::GenericImage<M>& mask = Mask<M>();
-   const BrushSettings brush = Brush( radius );
-   const double seconds = benchreference::TimeDabs( state, Positions(), [&]( const SequenceEntry& p ) {
+   const BrushSettings brush = WhiteBrush( radius, 0.5f );
+   const double seconds = benchreference::TimeDabs( state, CanvasPositions(), [&]( const SequenceEntry& p ) {
       PaintDabGeneral( canvas, canvas, mask, false, brush, p, DabOffset(), DabScale() );
    } );
    Ratios().SetPainter( state, typeName + "/mask " + maskName, typeName, seconds );

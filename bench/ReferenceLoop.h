@@ -2,8 +2,9 @@
 
 // What the painter benchmarks measure against, in the same run: a plain loop
 // that blends the samples of a dab's clipped window toward white with the
-// cached brush kernel, v = (1 − w)·v + w, and the bookkeeping that turns the
-// two timings into a ratio (painter time over reference time per dab).
+// cached brush kernel, v = (1 − w)·v + w; the canvas and the dab centres
+// that the painters and the reference share; and the bookkeeping that turns
+// the two timings into a ratio (painter time over reference time per dab).
 
 #include "BenchSummary.h"
 #include "painting/BrushKernelCache.h"
@@ -11,6 +12,7 @@
 #include "painting/SampleConversion.h"
 #include "platform/GenericImage.h"
 #include "support/TestHost.h"
+#include "support/TestImages.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,24 +27,45 @@
 namespace benchreference
 {
 
-// An image of uniform noise in [0, 1).
+constexpr int canvasWidth = 4096;
+constexpr int canvasHeight = 3072;
+
+// The canvas every painter benchmark and its reference paint on: a
+// canvasWidth × canvasHeight RGB image of uniform noise in [0, 1), made once
+// per sample type.
 template <class P>
-pcl::GenericImage<P> MakeNoiseImage( int width, int height, pcl::ColorSpace colorSpace = pcl::ColorSpace::RGB,
-                                     uint32_t seed = 12345 )
+pcl::GenericImage<P>& NoiseCanvas()
 {
-   test::InstallConversionTables();
-   pcl::GenericImage<P> image( width, height, colorSpace );
-   uint32_t state = seed;
-   for ( int c = 0; c < image.NumberOfChannels(); ++c )
-   {
-      typename P::sample* p = image.PixelData( c );
-      for ( size_t i = 0, n = image.NumberOfPixels(); i < n; ++i )
+   static pcl::GenericImage<P> image = [] {
+      test::InstallConversionTables();
+      return test::NoiseImage<P>( canvasWidth, canvasHeight, pcl::ColorSpace::RGB, 0, 12345 );
+   }();
+   return image;
+}
+
+// Dab centres spread over the whole canvas (edges included), the same
+// sequence for every loop.
+inline const std::vector<SequenceEntry>& CanvasPositions()
+{
+   static const std::vector<SequenceEntry> positions = [] {
+      std::vector<SequenceEntry> result( 4096 );
+      uint32_t state = 987654321;
+      for ( SequenceEntry& p : result )
       {
          state = state * 1664525u + 1013904223u;
-         p[i] = RealToSample<P>( double( state >> 8 ) / double( 1 << 24 ) );
+         p.x = int32_t( ( state >> 8 ) % canvasWidth );
+         state = state * 1664525u + 1013904223u;
+         p.y = int32_t( ( state >> 8 ) % canvasHeight );
       }
-   }
-   return image;
+      return result;
+   }();
+   return positions;
+}
+
+// A white brush at full opacity, as the reference loop paints.
+inline BrushSettings WhiteBrush( int32_t size, float softness )
+{
+   return test::Brush( size, softness, 1.0f, 1 );
 }
 
 // The reference: every sample of the clipped window blended toward white,

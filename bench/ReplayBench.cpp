@@ -7,12 +7,12 @@
 // most one extra image of memory at its peak.
 
 #include "BenchSummary.h"
-#include "ReferenceLoop.h"
 #include "execution/SequenceReplay.h"
 #include "module/CorvaneInstance.h"
 #include "module/CorvaneProcess.h"
 #include "painting/DirectPainter.h"
 #include "support/ModuleFixture.h"
+#include "support/TestImages.h"
 
 #include "HostFunctions.h"
 #include "ImageWindow.h"
@@ -68,8 +68,8 @@ corvane_host::ImageWindow& Window()
       InstallCorvaneModuleOnce();
       InitializePixInsightModule( corvane_host::ResolveHostFunction, pcl::HostApiVersion );
       return new corvane_host::ImageWindow(
-         "bench", pcl::ImageVariant::Owning( benchreference::MakeNoiseImage<pcl::FloatPixelTraits>(
-                     imageWidth, imageHeight, pcl::ColorSpace::RGB ) ) );
+         "bench", pcl::ImageVariant::Owning( test::NoiseImage<pcl::FloatPixelTraits>(
+                     imageWidth, imageHeight, pcl::ColorSpace::RGB, 0, 12345 ) ) );
    }();
    return *window;
 }

@@ -1,8 +1,9 @@
 #include "execution/SequenceReplayImpl.h"
 #include "module/CorvaneInstance.h"
 #include "module/CorvaneProcess.h"
-#include "painting/GeneralPainterTestImages.h"
 #include "support/ModuleFixture.h"
+#include "support/SampleTypeList.h"
+#include "support/TestImages.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@
 namespace
 {
 
-using namespace generaltest;
+using namespace test;
 
 // A brush row and its dabs, as the interface records a stroke.
 struct Stroke
@@ -39,30 +40,6 @@ CorvaneInstance MakeInstance( const std::vector<BrushSettings>& brushes, const s
 SequenceEntry Row( uint32_t index, int32_t x, int32_t y )
 {
    return { index, x, y };
-}
-
-BrushSettings Brush( int32_t size, float softness, float opacity, uint32_t color )
-{
-   return { size, softness, opacity, color };
-}
-
-// A deterministic image of varied values in [0, 1].
-template <class P>
-pcl::GenericImage<P> NoiseImage( int width, int height, pcl::ColorSpace colorSpace, int alphaChannels,
-                                 uint32_t seed )
-{
-   pcl::GenericImage<P> image =
-      FilledImage<P>( width, height, colorSpace, RealToSample<P>( 0 ), alphaChannels );
-   for ( int c = 0; c < image.NumberOfChannels(); ++c )
-   {
-      auto* samples = image.PixelData( c );
-      for ( size_t i = 0; i < image.NumberOfPixels(); ++i )
-      {
-         seed = seed * 1664525u + 1013904223u;
-         samples[i] = RealToSample<P>( ( seed >> 8 ) / double( 1u << 24 ) );
-      }
-   }
-   return image;
 }
 
 // The replay as first described: every run starts from a full copy of the
@@ -100,12 +77,7 @@ CorvaneInstance OverlappingStrokes()
 }
 
 template <class T>
-class ReplayAllTargets : public ::testing::Test
-{
-};
-using AllSampleTypes = ::testing::Types<pcl::ComplexPixelTraits, pcl::DComplexPixelTraits, pcl::FloatPixelTraits,
-                                        pcl::DoublePixelTraits, pcl::UInt8PixelTraits, pcl::UInt16PixelTraits,
-                                        pcl::UInt32PixelTraits>;
+using ReplayAllTargets = test::TypedSuite<T>;
 TYPED_TEST_SUITE( ReplayAllTargets, AllSampleTypes );
 
 // Snapshots of only what the dabs read give the same pixels as full copies,

@@ -2,6 +2,7 @@
 #include "imagefiles/FitsImageFile.h"
 
 #include "platform/Error.h"
+#include "support/SampleTypeList.h"
 
 #include <gtest/gtest.h>
 
@@ -34,9 +35,7 @@ class FitsRoundTripTest : public FitsImageFileTest
 {
 };
 
-using RealPixelTraits = ::testing::Types<pcl::FloatPixelTraits, pcl::DoublePixelTraits, pcl::UInt8PixelTraits,
-                                         pcl::UInt16PixelTraits, pcl::UInt32PixelTraits>;
-TYPED_TEST_SUITE( FitsRoundTripTest, RealPixelTraits );
+TYPED_TEST_SUITE( FitsRoundTripTest, test::RealSampleTypes );
 
 TYPED_TEST( FitsRoundTripTest, EveryLayoutReadsBackExactly )
 {

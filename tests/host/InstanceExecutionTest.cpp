@@ -7,6 +7,7 @@
 
 #include "platform/Error.h"
 #include "platform/View.h"
+#include "support/SampleTypeList.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,31 @@ public:
 };
 
 const std::string sequenceText = "Executing Corvane sequence";
+
+// Runs run(), which must throw an E with this message.
+template <class E, class F>
+void ExpectThrowWithMessage( F&& run, const std::string& message, const char* ifNothingThrown )
+{
+   try
+   {
+      run();
+      ADD_FAILURE() << ifNothingThrown;
+   }
+   catch ( const E& error )
+   {
+      EXPECT_EQ( error.Message(), message );
+   }
+}
+
+// A failed execution restores the window's image, releases its view, adds
+// nothing to its history and leaves the abort disabled.
+void ExpectRestoredAfterFailure( ImageWindow& window, const std::vector<uint8_t>& before )
+{
+   EXPECT_EQ( SampleBytes( window.Image() ), before );
+   EXPECT_FALSE( window.MainView().IsLocked() );
+   EXPECT_EQ( window.MainView().History().Length(), 0u );
+   EXPECT_FALSE( Console::Instance().IsAbortEnabled() );
+}
 
 // A hard white brush of radius 3 at full opacity.
 const StoredBrush hardWhite{ 3, "0", "1", 1 };
@@ -150,19 +176,9 @@ TEST_F( InstanceExecutionTest, AnInvalidSequenceIndexRestoresTheImageAndReleases
       ImageWindow window = BlackFloatWindow();
       const auto before = SampleBytes( window.Image() );
       InstancePointer bad = Painting( { { 0, 5, 5 }, { badIndex, 15, 15 } }, { hardWhite } );
-      try
-      {
-         ExecuteInstance( *bad, window.MainView() );
-         FAIL() << "executed";
-      }
-      catch ( const pcl::Error& error )
-      {
-         EXPECT_EQ( error.Message(), "Invalid sequence index" );
-      }
-      EXPECT_EQ( SampleBytes( window.Image() ), before );
-      EXPECT_FALSE( window.MainView().IsLocked() );
-      EXPECT_EQ( window.MainView().History().Length(), 0u );
-      EXPECT_FALSE( Console::Instance().IsAbortEnabled() );
+      ExpectThrowWithMessage<pcl::Error>( [&] { ExecuteInstance( *bad, window.MainView() ); },
+                                          "Invalid sequence index", "executed" );
+      ExpectRestoredAfterFailure( window, before );
 
       InstancePointer good = Painting( { { 0, 5, 5 } }, { hardWhite } );
       EXPECT_EQ( ExecuteInstance( *good, window.MainView() ), ExecutionResult::Executed );
@@ -181,19 +197,9 @@ TEST_F( InstanceExecutionTest, AnAbortRestoresTheImage )
       const auto before = SampleBytes( window.Image() );
       InstancePointer instance = Painting( { { 0, 5, 5 }, { 0, 8, 8 }, { 0, 11, 11 } }, { hardWhite } );
       Console::Instance().PressCtrlCAtReport( press );
-      try
-      {
-         ExecuteInstance( *instance, window.MainView() );
-         FAIL() << "not aborted";
-      }
-      catch ( const pcl::ProcessAborted& error )
-      {
-         EXPECT_EQ( error.Message(), "Process aborted" );
-      }
-      EXPECT_EQ( SampleBytes( window.Image() ), before );
-      EXPECT_FALSE( window.MainView().IsLocked() );
-      EXPECT_FALSE( Console::Instance().IsAbortEnabled() );
-      EXPECT_EQ( window.MainView().History().Length(), 0u );
+      ExpectThrowWithMessage<pcl::ProcessAborted>( [&] { ExecuteInstance( *instance, window.MainView() ); },
+                                                   "Process aborted", "not aborted" );
+      ExpectRestoredAfterFailure( window, before );
       EXPECT_EQ( display.events.back().event, pcl::StatusEvent::Updated );
       display.events.clear();
    }
@@ -204,15 +210,9 @@ TEST_F( InstanceExecutionTest, ALockedViewIsRefusedBeforeAnythingHappens )
    ImageWindow window = BlackFloatWindow();
    window.MainView().Lock();
    InstancePointer instance = Painting( { { 0, 10, 10 } }, { hardWhite } );
-   try
-   {
-      ExecuteInstance( *instance, window.MainView() );
-      FAIL() << "executed on a locked view";
-   }
-   catch ( const pcl::Error& error )
-   {
-      EXPECT_EQ( error.Message(), "The view 'image' is locked: it is in use by another process." );
-   }
+   ExpectThrowWithMessage<pcl::Error>( [&] { ExecuteInstance( *instance, window.MainView() ); },
+                                       "The view 'image' is locked: it is in use by another process.",
+                                       "executed on a locked view" );
    EXPECT_EQ( FloatAt( window, 10, 10 ), 0.0f );
    EXPECT_TRUE( display.events.empty() );
    window.MainView().Unlock();
@@ -226,15 +226,9 @@ TEST_F( InstanceExecutionTest, TheModuleCannotLockALockedView )
    window.MainView().Lock();
    InstancePointer instance = Painting( { { 0, 10, 10 } }, { hardWhite } );
    pcl::View handle( &window.MainView() );
-   try
-   {
-      instance->ExecuteOn( handle );
-      FAIL() << "executed on a locked view";
-   }
-   catch ( const pcl::Error& error )
-   {
-      EXPECT_EQ( error.Message(), "The view 'image' is locked: it is in use by another process." );
-   }
+   ExpectThrowWithMessage<pcl::Error>( [&] { instance->ExecuteOn( handle ); },
+                                       "The view 'image' is locked: it is in use by another process.",
+                                       "executed on a locked view" );
    EXPECT_EQ( FloatAt( window, 10, 10 ), 0.0f );
    EXPECT_TRUE( window.MainView().IsLocked() );  // still the other holder's
    window.MainView().Unlock();
@@ -247,9 +241,7 @@ class ExecutionUndoTest : public InstanceExecutionTest
 {
 };
 
-using RealPixelTraits = ::testing::Types<pcl::FloatPixelTraits, pcl::DoublePixelTraits, pcl::UInt8PixelTraits,
-                                         pcl::UInt16PixelTraits, pcl::UInt32PixelTraits>;
-TYPED_TEST_SUITE( ExecutionUndoTest, RealPixelTraits );
+TYPED_TEST_SUITE( ExecutionUndoTest, test::RealSampleTypes );
 
 TYPED_TEST( ExecutionUndoTest, UndoAndRedoAreExactAndANewExecutionDropsTheUndone )
 {

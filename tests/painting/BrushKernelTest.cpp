@@ -1,4 +1,5 @@
 #include "painting/BrushKernelCache.h"
+#include "support/TestImages.h"
 
 #include <gtest/gtest.h>
 
@@ -10,15 +11,7 @@
 namespace
 {
 
-BrushSettings Brush( int size, float softness, float opacity, uint32_t color = 1 )
-{
-   BrushSettings b;
-   b.size = size;
-   b.softness = softness;
-   b.opacity = opacity;
-   b.color = color;
-   return b;
-}
+using test::Brush;
 
 TEST( BrushKernel, SizeOneFallsToOneHundredthAtTheEdges )
 {

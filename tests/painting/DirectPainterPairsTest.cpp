@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <type_traits>
 
@@ -16,6 +17,7 @@ namespace
 {
 
 using namespace directtest;
+using namespace test;
 
 template <class T, class S>
 struct PixelPair
@@ -70,6 +72,17 @@ typename P::sample SampleNear( double value )
 constexpr double targetValues[3] = { 0.2, 0.5, 0.8 };
 constexpr double sourceValues[3] = { 0.6, 0.1, 0.35 };
 
+// A 5 × 4 RGB image whose channel c is the sample near values[c] throughout.
+template <class P>
+pcl::GenericImage<P> ImageNear( const double ( &values )[3] )
+{
+   pcl::GenericImage<P> image;
+   image.AllocateData( 5, 4, 3, pcl::ColorSpace::RGB );
+   for ( int c = 0; c < 3; ++c )
+      std::fill_n( image.PixelData( c ), image.NumberOfPixels(), SampleNear<P>( values[c] ) );
+   return image;
+}
+
 // Radius 1: full strength at the centre, the threshold's lower neighbour,
 // ordinary weights, zeros and a NaN.
 const float nanWeight = std::numeric_limits<float>::quiet_NaN();
@@ -81,24 +94,6 @@ protected:
    using T = typename Pair::Target;
    using S = typename Pair::Source;
 
-   static pcl::GenericImage<T> Target()
-   {
-      pcl::GenericImage<T> image;
-      image.AllocateData( 5, 4, 3, pcl::ColorSpace::RGB );
-      for ( int c = 0; c < 3; ++c )
-         std::fill_n( image.PixelData( c ), image.NumberOfPixels(), SampleNear<T>( targetValues[c] ) );
-      return image;
-   }
-
-   static pcl::GenericImage<S> Source()
-   {
-      pcl::GenericImage<S> image;
-      image.AllocateData( 5, 4, 3, pcl::ColorSpace::RGB );
-      for ( int c = 0; c < 3; ++c )
-         std::fill_n( image.PixelData( c ), image.NumberOfPixels(), SampleNear<S>( sourceValues[c] ) );
-      return image;
-   }
-
    // Paints the dab centred on (2, 1) and checks all pixels.
    static void PaintAndCheck( float softness, uint32_t color )
    {
@@ -106,9 +101,9 @@ protected:
       const BrushSettings brush = InstallKernel( { weights[0], weights[1], weights[2], weights[3], weights[4],
                                                    weights[5], weights[6], weights[7], weights[8] },
                                                  softness, color );
-      pcl::GenericImage<T> target = Target();
+      pcl::GenericImage<T> target = ImageNear<T>( targetValues );
       const pcl::GenericImage<T> original = DeepCopy( target );
-      const pcl::GenericImage<S> source = Source();
+      const pcl::GenericImage<S> source = ImageNear<S>( sourceValues );
       PaintDabDirect( target, source, brush, At( 2, 1 ) );
 
       const DirectBlendTerms terms = DirectBlendTerms::FromSoftness( softness );

@@ -1,3 +1,4 @@
+#include "DirectBlendExamples.h"
 #include "DirectPainterTestImages.h"
 #include "painting/DirectBlend.h"
 #include "painting/DirectPainter.h"
@@ -8,12 +9,12 @@
 #include <climits>
 #include <cmath>
 #include <limits>
-#include <ostream>
 
 namespace
 {
 
 using namespace directtest;
+using namespace test;
 using pcl::ColorSpace;
 using pcl::DImage;
 using pcl::Image;
@@ -21,56 +22,30 @@ using pcl::UInt16Image;
 using pcl::UInt32Image;
 using pcl::UInt8Image;
 
-constexpr uint32_t white = 1;
-constexpr uint32_t black = 0;
 constexpr float nanFloat = std::numeric_limits<float>::quiet_NaN();
 
 // ---- Worked examples through a real dab -------------------------------------
 
-struct DabBlendCase
-{
-   const char* name;
-   float softness;
-   uint32_t color;
-   float w;
-   double s;
-   double u;
-   double expected;
-};
-
-std::ostream& operator<<( std::ostream& out, const DabBlendCase& c )
-{
-   return out << c.name;
-}
-
-const DabBlendCase dabBlendCases[] = {
-   { "WhiteSoft", 0.5f, white, 0.5f, 0.2, 0.3, 0.6 },
-   { "WhiteGainAboveSoftnessTerm", 0.1f, white, 0.25f, 0.2, 0.1, 0.643 },
-   { "BlackHardOffset", 0.0f, black, 0.5f, 0.8, 0.9, 0.15 },
-   { "BlackOffsetAboveTwiceSoftnessTerm", 0.1f, black, 0.25f, 0.8, 0.9, 0.438 },
-   { "BlackNegativeRaisedToZero", 0.0f, black, 0.5f, 0.25, 0.1, 0.0 },
-};
-
-class DirectPainterWorkedExample : public testing::TestWithParam<DabBlendCase>
+class DirectPainterWorkedExample : public testing::TestWithParam<BlendCase>
 {
 };
 
 // The dab writes exactly what the blend gives, which is the listed value.
 TEST_P( DirectPainterWorkedExample, DabWritesTheBlend )
 {
-   const DabBlendCase& c = GetParam();
-   const BrushSettings brush = InstallCentreWeight( c.w, c.softness, c.color );
+   const BlendCase& c = GetParam();
+   const BrushSettings brush = InstallCentreWeight( float( c.w ), c.softness, c.color );
    DImage target = ImageOfReal<pcl::DoublePixelTraits>( 3, 3, ColorSpace::Gray, c.u );
    const DImage source = ImageOfReal<pcl::DoublePixelTraits>( 3, 3, ColorSpace::Gray, c.s );
    PaintDabDirect( target, source, brush, At( 1, 1 ) );
    const double painted = std::as_const( target )( 1, 1 );
-   EXPECT_EQ( painted, DirectBlend( c.u, c.s, double( c.w ), DirectBlendTerms::FromSoftness( c.softness ), c.color ) );
+   EXPECT_EQ( painted, DirectBlend( c.u, c.s, c.w, DirectBlendTerms::FromSoftness( c.softness ), c.color ) );
    EXPECT_NEAR( painted, c.expected, 1e-6 );
    EXPECT_EQ( std::as_const( target )( 0, 1 ), c.u );
 }
 
-INSTANTIATE_TEST_SUITE_P( Table, DirectPainterWorkedExample, testing::ValuesIn( dabBlendCases ),
-                          []( const testing::TestParamInfo<DabBlendCase>& info ) { return info.param.name; } );
+INSTANTIATE_TEST_SUITE_P( Table, DirectPainterWorkedExample, testing::ValuesIn( blendExamples ),
+                          []( const testing::TestParamInfo<BlendCase>& info ) { return info.param.name; } );
 
 // ---- Full strength ----------------------------------------------------------
 

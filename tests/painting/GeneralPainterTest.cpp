@@ -1,6 +1,7 @@
 #include "painting/GeneralPainter.h"
 
 #include "GeneralPainterTestImages.h"
+#include "support/SampleTypeList.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <vector>
 
 using namespace generaltest;
+using namespace test;
 using pcl::ColorSpace;
 
 namespace
@@ -133,9 +135,7 @@ const BlendCase realBlendCases[] = {
 };
 
 template <class T>
-class GeneralPainterOnReal : public ::testing::Test
-{
-};
+using GeneralPainterOnReal = test::TypedSuite<T>;
 using RealTypes = ::testing::Types<pcl::FloatPixelTraits, pcl::DoublePixelTraits>;
 TYPED_TEST_SUITE( GeneralPainterOnReal, RealTypes );
 
@@ -175,9 +175,7 @@ struct ComplexCase
 };
 
 template <class T>
-class GeneralPainterOnComplex : public ::testing::Test
-{
-};
+using GeneralPainterOnComplex = test::TypedSuite<T>;
 using ComplexTypes = ::testing::Types<pcl::ComplexPixelTraits, pcl::DComplexPixelTraits>;
 TYPED_TEST_SUITE( GeneralPainterOnComplex, ComplexTypes );
 
@@ -278,9 +276,7 @@ struct IntegerTies<pcl::UInt32PixelTraits>
 };
 
 template <class T>
-class GeneralPainterOnInteger : public ::testing::Test
-{
-};
+using GeneralPainterOnInteger = test::TypedSuite<T>;
 using IntegerTypes = ::testing::Types<pcl::UInt8PixelTraits, pcl::UInt16PixelTraits, pcl::UInt32PixelTraits>;
 TYPED_TEST_SUITE( GeneralPainterOnInteger, IntegerTypes );
 
@@ -522,13 +518,8 @@ TEST( GeneralPainterSharing, TheFirstWriteCopiesSharedPixelsAndTheOtherHolderKee
 }
 
 template <class M>
-class GeneralPainterSkipValues : public ::testing::Test
-{
-};
-using SampleTypes = ::testing::Types<pcl::ComplexPixelTraits, pcl::DComplexPixelTraits, pcl::FloatPixelTraits,
-                                     pcl::DoublePixelTraits, pcl::UInt8PixelTraits, pcl::UInt16PixelTraits,
-                                     pcl::UInt32PixelTraits>;
-TYPED_TEST_SUITE( GeneralPainterSkipValues, SampleTypes );
+using GeneralPainterSkipValues = test::TypedSuite<M>;
+TYPED_TEST_SUITE( GeneralPainterSkipValues, AllSampleTypes );
 
 // A mask at its skip value everywhere: zero, or full scale when inverted.
 TYPED_TEST( GeneralPainterSkipValues, AMaskAtItsSkipValueLeavesEverySampleAndTheSharing )
@@ -562,9 +553,7 @@ pcl::GenericImage<T> Gradient( int width, int height )
 }
 
 template <class T>
-class GeneralPainterHandOver : public ::testing::Test
-{
-};
+using GeneralPainterHandOver = test::TypedSuite<T>;
 using HandOverTypes = ::testing::Types<pcl::ComplexPixelTraits, pcl::FloatPixelTraits, pcl::UInt16PixelTraits>;
 TYPED_TEST_SUITE( GeneralPainterHandOver, HandOverTypes );
 

@@ -1,6 +1,7 @@
 #include "painting/MaskWeight.h"
 
-#include "GeneralPainterTestImages.h"
+#include "support/SampleTypeList.h"
+#include "support/TestImages.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,7 @@
 #include <limits>
 #include <vector>
 
-using namespace generaltest;
+using namespace test;
 
 namespace
 {
@@ -43,14 +44,8 @@ typename M::sample FullScale()
 }
 
 template <class M>
-class MaskWeightOfType : public ::testing::Test
-{
-};
-
-using SampleTypes = ::testing::Types<pcl::ComplexPixelTraits, pcl::DComplexPixelTraits, pcl::FloatPixelTraits,
-                                     pcl::DoublePixelTraits, pcl::UInt8PixelTraits, pcl::UInt16PixelTraits,
-                                     pcl::UInt32PixelTraits>;
-TYPED_TEST_SUITE( MaskWeightOfType, SampleTypes );
+using MaskWeightOfType = test::TypedSuite<M>;
+TYPED_TEST_SUITE( MaskWeightOfType, AllSampleTypes );
 
 TYPED_TEST( MaskWeightOfType, ZeroAndFullScaleAreTheSkipValues )
 {
@@ -99,20 +94,37 @@ TYPED_TEST( MaskWeightOfType, AnImageWithoutPixelsIsNoMask )
    EXPECT_TRUE( MaskWeight<M>( FilledImage<M>( 1, 1, pcl::ColorSpace::Gray, RealToSample<M>( 0.0 ) ), false ).IsMasked() );
 }
 
-struct FloatCase
+// One mask sample and its reading: skipped, or the weight it gives.
+template <class M>
+struct ReadingCase
 {
    const char* name;
-   float sample;
+   typename M::sample sample;
    bool inverted;
    bool skipped;
    double weight;
 };
 
+template <class M, size_t N>
+void ExpectReadings( const ReadingCase<M> ( &cases )[N] )
+{
+   for ( const ReadingCase<M>& c : cases )
+   {
+      SCOPED_TRACE( c.name );
+      const Reading reading = Read<M>( c.sample, c.inverted );
+      EXPECT_EQ( reading.skipped, c.skipped );
+      if ( !c.skipped )
+      {
+         EXPECT_EQ( reading.weight, c.weight );
+      }
+   }
+}
+
 TEST( MaskWeightFloat, SkipAndWeightOfEachSample )
 {
    const float nan = std::numeric_limits<float>::quiet_NaN();
    const float tiny = std::numeric_limits<float>::denorm_min();
-   const FloatCase cases[] = {
+   const ReadingCase<pcl::FloatPixelTraits> cases[] = {
       { "zero", 0.0f, false, true, 0 },
       { "negative zero", -0.0f, false, true, 0 },
       { "NaN", nan, false, true, 0 },
@@ -128,31 +140,13 @@ TEST( MaskWeightFloat, SkipAndWeightOfEachSample )
       { "minus half inverted", -0.5f, true, false, 1.5 },
       { "negative zero inverted", -0.0f, true, false, 1.0 },
    };
-   for ( const FloatCase& c : cases )
-   {
-      SCOPED_TRACE( c.name );
-      const Reading reading = Read<pcl::FloatPixelTraits>( c.sample, c.inverted );
-      EXPECT_EQ( reading.skipped, c.skipped );
-      if ( !c.skipped )
-      {
-         EXPECT_EQ( reading.weight, c.weight );
-      }
-   }
+   ExpectReadings( cases );
 }
-
-struct ComplexCase
-{
-   const char* name;
-   pcl::Complex<float> sample;
-   bool inverted;
-   bool skipped;
-   double weight;
-};
 
 TEST( MaskWeightComplex, BothPartsDecideTheSkipAndTheMagnitudeWeighs )
 {
    const float nan = std::numeric_limits<float>::quiet_NaN();
-   const ComplexCase cases[] = {
+   const ReadingCase<pcl::ComplexPixelTraits> cases[] = {
       { "0 + 0i", { 0, 0 }, false, true, 0 },
       { "0 + 0.5i", { 0, 0.5f }, false, false, 0.5 },
       { "1 + 0i inverted", { 1, 0 }, true, true, 0 },
@@ -167,16 +161,7 @@ TEST( MaskWeightComplex, BothPartsDecideTheSkipAndTheMagnitudeWeighs )
       { "NaN + 0.5i", { nan, 0.5f }, false, false, 0.5 },
       { "0.5 + 0i inverted", { 0.5f, 0 }, true, false, 0.5 },
    };
-   for ( const ComplexCase& c : cases )
-   {
-      SCOPED_TRACE( c.name );
-      const Reading reading = Read<pcl::ComplexPixelTraits>( c.sample, c.inverted );
-      EXPECT_EQ( reading.skipped, c.skipped );
-      if ( !c.skipped )
-      {
-         EXPECT_EQ( reading.weight, c.weight );
-      }
-   }
+   ExpectReadings( cases );
 }
 
 TEST( MaskWeightInteger, OnlyTheSkipValueIsSkipped )

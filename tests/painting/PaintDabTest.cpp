@@ -6,6 +6,7 @@
 
 
 using namespace generaltest;
+using namespace test;
 using pcl::ColorSpace;
 using pcl::ImageVariant;
 

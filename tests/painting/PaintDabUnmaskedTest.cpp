@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 using namespace generaltest;
+using namespace test;
 using pcl::ColorSpace;
 using pcl::ImageVariant;
 
