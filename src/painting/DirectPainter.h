@@ -101,10 +101,10 @@ private:
 // Walks the clipped window of one dab over the painted channels of a target
 // of type T, reading a source of type S. Everything per dab (channel planes,
 // readers, blend terms, the full-strength sample) is fixed at construction.
-// Each window row is split once into runs of pixels of one class, and the
-// per-pixel factors of a blended run (1 − w, and k·w for white) are formed
-// once for all channels; each run is then painted channel by channel by a
-// loop without decisions.
+// Each window row is split once into runs of pixels of one class; each run
+// is then painted channel by channel by a loop without decisions, built
+// also for AVX2 processors, where it runs on four doubles at a time (the
+// same operations, so the same results).
 template <class T, class S>
 class DirectDabWalk
 {
@@ -113,15 +113,13 @@ public:
    using source_sample = typename S::sample;
 
    DirectDabWalk( pcl::GenericImage<T>& target, const DirectSource<S>& source, const DirectChannelPlan& plan,
-                  const BrushSettings& settings, int windowWidth )
+                  const BrushSettings& settings )
       : m_targetWidth( size_t( target.Width() ) ),
         m_sourceWidth( size_t( source.pixels.Width() ) ),
         m_sourceOriginX( source.originX ),
         m_sourceOriginY( source.originY ),
         m_terms( DirectBlendTerms::FromSoftness( settings.softness ) ),
-        m_fullStrength( FullStrengthSample<T>( settings.color ) ),
-        m_oneMinusW( size_t( windowWidth ) ),
-        m_gainTimesW( size_t( windowWidth ) )
+        m_fullStrength( FullStrengthSample<T>( settings.color ) )
    {
       m_targetPlanes.reserve( plan.paintedChannels );
       m_sourcePlanes.reserve( plan.paintedChannels );
@@ -175,44 +173,47 @@ private:
          return;
       }
       const bool steep = runClass == DirectPixelClass::steepBlend;
-      for ( int i = 0; i < count; ++i )
-         m_oneMinusW[i] = 1.0 - double( weights[i] );
       if constexpr ( white )
       {
          const double gain = steep ? m_terms.steepGain : 1.0;
-         for ( int i = 0; i < count; ++i )
-            m_gainTimesW[i] = gain * double( weights[i] );
          for ( size_t j = 0; j < m_targetPlanes.size(); ++j )
-            BlendWhiteRun( m_targetPlanes[j] + targetStart, m_sourcePlanes[j] + sourceStart, count );
+            BlendWhiteRun( m_targetPlanes[j] + targetStart, m_sourcePlanes[j] + sourceStart, weights, count, gain );
       }
       else
       {
          const double offset = steep ? m_terms.steepOffset : 0.0;
          for ( size_t j = 0; j < m_targetPlanes.size(); ++j )
-            BlendBlackRun( m_targetPlanes[j] + targetStart, m_sourcePlanes[j] + sourceStart, count, offset );
+            BlendBlackRun( m_targetPlanes[j] + targetStart, m_sourcePlanes[j] + sourceStart, weights, count, offset );
       }
    }
 
    // One channel of a white run: u the current value, s the source value,
    // both as doubles; the sample becomes max(u, min(1, (1 − w)·s + k·w)),
-   // written in T.
-   void BlendWhiteRun( target_sample* target, const source_sample* source, int count ) const
+   // written in T. 1 − w and k·w are formed anew for each channel: cheaper
+   // than keeping them in memory, and the same values.
+   [[gnu::target_clones( "avx2", "default" )]] void BlendWhiteRun( target_sample* target,
+                                                                   const source_sample* source,
+                                                                   const float* weights, int count,
+                                                                   double gain ) const
    {
-      const double* oneMinusW = m_oneMinusW.data();
-      const double* gainTimesW = m_gainTimesW.data();
       for ( int i = 0; i < count; ++i )
+      {
+         const double w = weights[i];
          target[i] = RealToSample<T>( BlendWhitePrepared<keepCurrentOnNaN>(
-            m_readTarget( target[i] ), m_readSource( source[i] ), oneMinusW[i], gainTimesW[i] ) );
+            m_readTarget( target[i] ), m_readSource( source[i] ), 1.0 - w, gain * w ) );
+      }
    }
 
    // One channel of a black run: the sample becomes min(u, max(0, (1 − w)·s − d)),
    // written in T.
-   void BlendBlackRun( target_sample* target, const source_sample* source, int count, double offset ) const
+   [[gnu::target_clones( "avx2", "default" )]] void BlendBlackRun( target_sample* target,
+                                                                   const source_sample* source,
+                                                                   const float* weights, int count,
+                                                                   double offset ) const
    {
-      const double* oneMinusW = m_oneMinusW.data();
       for ( int i = 0; i < count; ++i )
-         target[i] = RealToSample<T>(
-            BlendBlackPrepared( m_readTarget( target[i] ), m_readSource( source[i] ), oneMinusW[i], offset ) );
+         target[i] = RealToSample<T>( BlendBlackPrepared( m_readTarget( target[i] ), m_readSource( source[i] ),
+                                                          1.0 - double( weights[i] ), offset ) );
    }
 
    // Requests the samples that row prefetchRowsAhead rows below the current one
@@ -251,8 +252,6 @@ private:
    SampleReader<S> m_readSource;
    DirectBlendTerms m_terms;
    target_sample m_fullStrength;
-   std::vector<double> m_oneMinusW;   // 1 − w per pixel of the current run
-   std::vector<double> m_gainTimesW;  // k·w per pixel of the current white run
 };
 
 } // namespace detail
@@ -279,7 +278,7 @@ void PaintDabDirect( pcl::GenericImage<T>& target, const DirectSource<S>& source
                             std::min<int64_t>( target.Height(), int64_t( source.originY ) + source.pixels.Height() ) );
    if ( !window.IsEmpty() )
    {
-      detail::DirectDabWalk<T, S> walk( target, source, plan, settings, window.width );
+      detail::DirectDabWalk<T, S> walk( target, source, plan, settings );
       if ( settings.color != 0 )
          walk.template Paint<true>( window );
       else

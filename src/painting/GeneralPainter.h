@@ -173,20 +173,30 @@ inline std::pair<int, int> NextPaintingRun( const float* weights, int begin, int
    return { begin, runEnd };
 }
 
+// One channel of a run of painting weights w: each sample cur becomes
+// ((1 − w) × cur) + w (white) or (1 − w) × cur (black). Built also for AVX2
+// processors, where it runs on four doubles at a time (the same operations,
+// so the same results).
+template <class T, bool white>
+[[gnu::target_clones( "avx2", "default" )]] void BlendRunTowardBrush( typename T::sample* samples,
+                                                                     const float* weights, int count,
+                                                                     const SampleReader<T>& read )
+{
+   for ( int i = 0; i < count; ++i )
+      samples[i] = RealToSample<T>( BlendTowardBrush<white>( read( samples[i] ), double( weights[i] ) ) );
+}
+
 // Unmasked general dab over the clipped window, in double:
 //    sample := v = ((1 − w) × cur) + w (white), (1 − w) × cur (black)
 // w: kernel weight (float widened), cur: target sample as a real
 // (SampleReader<T>); the result is written with RealToSample<T>. Each
-// window row is split into runs of painting weights; 1 − w is formed once
-// per pixel for all channels, and each run is painted channel by channel by
-// a loop without decisions.
+// window row is split into runs of painting weights, each run painted
+// channel by channel by a loop without decisions.
 template <class T, bool white>
 void PaintGeneralWindow( UniqueTargetPlanes<T>& target, const DabWindow& window )
 {
-   using sample = typename T::sample;
    const SampleReader<T> read;
    const int channels = target.Channels();
-   std::vector<double> oneMinusW( size_t( window.width ) );
    for ( int row = 0; row < window.height; ++row )
    {
       const float* weights = window.firstWeight + row * window.weightStride;
@@ -196,21 +206,34 @@ void PaintGeneralWindow( UniqueTargetPlanes<T>& target, const DabWindow& window 
       for ( auto [begin, end] = NextPaintingRun( weights, 0, window.width ); begin < end;
             std::tie( begin, end ) = NextPaintingRun( weights, end, window.width ) )
       {
-         const int count = end - begin;
-         const float* w = weights + begin;
-         for ( int i = 0; i < count; ++i )
-            oneMinusW[i] = 1.0 - double( w[i] );
          const auto& planes = target.Writable();
          for ( int j = 0; j < channels; ++j )
-         {
-            sample* p = planes[j] + start + size_t( begin );
-            for ( int i = 0; i < count; ++i )
-            {
-               const double painted = oneMinusW[i] * read( p[i] );
-               p[i] = RealToSample<T>( white ? painted + double( w[i] ) : painted );
-            }
-         }
+            BlendRunTowardBrush<T, white>( planes[j] + start + size_t( begin ), weights + begin, end - begin,
+                                           read );
       }
+   }
+}
+
+// One channel of a masked run: each sample cur whose mask sample q does not
+// skip it becomes ((1 − m) × cur) + (v × m), v as in BlendRunTowardBrush and
+// m the weight of q. Every sample is computed and the skipped ones written
+// back unchanged, so that the loop has no branch; built also for AVX2.
+template <class T, class M, bool white>
+[[gnu::target_clones( "avx2", "default" )]] void BlendMaskedRun( typename T::sample* samples,
+                                                                const typename M::sample* maskSamples,
+                                                                const float* weights, int count,
+                                                                const MaskWeight<M>& mask,
+                                                                const SampleReader<T>& read )
+{
+   for ( int i = 0; i < count; ++i )
+   {
+      const auto q = maskSamples[i];
+      const auto old = samples[i];
+      const double m = mask.Weight( q );
+      const double cur = read( old );
+      const double v = BlendTowardBrush<white>( cur, double( weights[i] ) );
+      const auto painted = RealToSample<T>( ( ( 1.0 - m ) * cur ) + ( v * m ) );
+      samples[i] = mask.Skips( q ) ? old : painted;
    }
 }
 
@@ -218,6 +241,8 @@ void PaintGeneralWindow( UniqueTargetPlanes<T>& target, const DabWindow& window 
 //    sample := ((1 − m) × cur) + (v × m),   v as in the unmasked dab,
 // m: mask weight of the mask sample at the same pixel (MaskWeight<M>). A
 // mask sample at its skip value leaves that channel unread and unwritten.
+// Each run of painting weights is painted channel by channel, the target
+// made unique only when a first sample is written.
 template <class T, class M, bool white>
 void PaintMaskedGeneralWindow( UniqueTargetPlanes<T>& target, const MaskWeight<M>& mask,
                                const DabWindow& window )
@@ -234,25 +259,16 @@ void PaintMaskedGeneralWindow( UniqueTargetPlanes<T>& target, const MaskWeight<M
          target.PrefetchRow( window.left, y + prefetchRowsAhead, window.width );
          mask.PrefetchRow( window.left, y + prefetchRowsAhead, window.width );
       }
-      for ( int i = 0; i < window.width; ++i )
-      {
-         if ( !Paints( weights[i] ) )
-            continue;
-         const double w = weights[i];
-         const int x = window.left + i;
-         const size_t at = start + size_t( i );
+      for ( auto [begin, end] = NextPaintingRun( weights, 0, window.width ); begin < end;
+            std::tie( begin, end ) = NextPaintingRun( weights, end, window.width ) )
          for ( int j = 0; j < channels; ++j )
          {
-            const typename M::sample q = mask.At( mask.Plane( j ), x, y );
-            if ( mask.Skips( q ) )
+            const auto* maskRow = mask.Plane( j ) + mask.Index( window.left, y );
+            if ( !mask.WeightsAny( maskRow + begin, end - begin ) )
                continue;
-            const double m = mask.Weight( q );
-            const auto& planes = target.Writable();
-            const double cur = read( planes[j][at] );
-            const double v = BlendTowardBrush<white>( cur, w );
-            planes[j][at] = RealToSample<T>( ( ( 1.0 - m ) * cur ) + ( v * m ) );
+            BlendMaskedRun<T, M, white>( target.Writable()[j] + start + size_t( begin ), maskRow + begin,
+                                         weights + begin, end - begin, mask, read );
          }
-      }
    }
 }
 

@@ -70,11 +70,12 @@ public:
    // The mask samples that weight target colour channel j (0, 1 or 2).
    const sample* Plane( int targetChannel ) const { return m_planes[targetChannel]; }
 
-   // The sample at column x, row y of a plane: the mask's own width is its row length.
-   sample At( const sample* plane, int x, int y ) const
-   {
-      return plane[ptrdiff_t( y ) * m_width + x];
-   }
+   // Where the sample at column x, row y lies in a plane: the mask's own
+   // width is its row length.
+   ptrdiff_t Index( int x, int y ) const { return ptrdiff_t( y ) * m_width + x; }
+
+   // The sample at column x, row y of a plane.
+   sample At( const sample* plane, int x, int y ) const { return plane[Index( x, y )]; }
 
    // Requests count samples from (x, y) in the planes that weight the colour
    // channels.
@@ -82,7 +83,7 @@ public:
    {
       for ( const sample* plane : m_planes )
          if ( plane != nullptr )
-            PrefetchSpan( plane + ( ptrdiff_t( y ) * m_width + x ), size_t( count ) * sizeof( sample ) );
+            PrefetchSpan( plane + Index( x, y ), size_t( count ) * sizeof( sample ) );
    }
 
    // True when the raw sample leaves the target sample untouched. Compared in
@@ -95,6 +96,15 @@ public:
          return EqualOrNaN( s, m_skipValue );
       else
          return s == m_skipValue;
+   }
+
+   // Whether any of count samples from first weights its target sample.
+   bool WeightsAny( const sample* first, int count ) const
+   {
+      for ( int i = 0; i < count; ++i )
+         if ( !Skips( first[i] ) )
+            return true;
+      return false;
    }
 
    // m of a sample that is not skipped: 0 + 1·r is r and 1 + (−1)·r is 1 − r,
