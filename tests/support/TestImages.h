@@ -52,11 +52,11 @@ pcl::GenericImage<P> ImageOfReal( int width, int height, pcl::ColorSpace colorSp
    return FilledImage<P>( width, height, colorSpace, RealToSample<P>( value ), alphaChannels );
 }
 
-// A deterministic image of uniform noise in [0, 1): a linear congruential
-// sequence from seed, channel after channel, its top 24 bits over 2^24.
+// A fixed image of uniform noise in [0, 1): a linear congruential sequence
+// that starts at state, channel after channel, its top 24 bits over 2^24.
 template <class P>
 pcl::GenericImage<P> NoiseImage( int width, int height, pcl::ColorSpace colorSpace, int alphaChannels,
-                                 uint32_t seed )
+                                 uint32_t state )
 {
    pcl::GenericImage<P> image = FilledImage<P>( width, height, colorSpace, RealToSample<P>( 0 ), alphaChannels );
    for ( int c = 0; c < image.NumberOfChannels(); ++c )
@@ -64,8 +64,8 @@ pcl::GenericImage<P> NoiseImage( int width, int height, pcl::ColorSpace colorSpa
       typename P::sample* samples = image.PixelData( c );
       for ( size_t i = 0, n = image.NumberOfPixels(); i < n; ++i )
       {
-         seed = seed * 1664525u + 1013904223u;
-         samples[i] = RealToSample<P>( double( seed >> 8 ) / double( 1u << 24 ) );
+         state = state * 1664525u + 1013904223u;
+         samples[i] = RealToSample<P>( double( state >> 8 ) / double( 1u << 24 ) );
       }
    }
    return image;
