@@ -29,13 +29,18 @@ struct DabScale
    double y2 = 1.0;
 };
 
-// Whether a dab is painted by PaintDabDirect: all four factors exactly 1
-// (a NaN factor counting as 1) and an empty mask. Only such a dab reads its
-// source image.
+// A scale factor counts as 1 when it equals 1 exactly or is NaN.
+inline bool IsUnitFactor( double factor )
+{
+   return EqualOrNaN( factor, 1.0 );
+}
+
+// Whether a dab is painted by PaintDabDirect: all four factors count as 1
+// and the mask is empty. Only such a dab reads its source image.
 inline bool IsDirectDab( const DabScale& scale, const pcl::AbstractImage& mask )
 {
-   return EqualOrNaN( scale.x, 1.0 ) && EqualOrNaN( scale.y, 1.0 ) && EqualOrNaN( scale.x2, 1.0 )
-          && EqualOrNaN( scale.y2, 1.0 ) && mask.IsEmpty();
+   return IsUnitFactor( scale.x ) && IsUnitFactor( scale.y ) && IsUnitFactor( scale.x2 )
+          && IsUnitFactor( scale.y2 ) && mask.IsEmpty();
 }
 
 // The source of a direct dab: an image whose pixel (x, y) holds the source

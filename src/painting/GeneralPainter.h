@@ -37,17 +37,6 @@ struct DabGeometry
 namespace detail
 {
 
-// A scale factor counts as 1 when it equals 1 exactly or is NaN.
-inline bool IsUnitFactor( double factor )
-{
-   return EqualOrNaN( factor, 1.0 );
-}
-
-inline bool IsUnitScale( const DabScale& scale )
-{
-   return IsUnitFactor( scale.x ) && IsUnitFactor( scale.y ) && IsUnitFactor( scale.x2 ) && IsUnitFactor( scale.y2 );
-}
-
 // The factor that scales: 1 for a factor that counts as 1.
 inline double EffectiveFactor( double factor )
 {
@@ -81,7 +70,7 @@ inline int32_t ScaleCoordinate( int32_t value, double factor )
 inline DabGeometry ScaleDabGeometry( int32_t size, const SequenceEntry& position, const DabScale& scale )
 {
    DabGeometry geometry;
-   geometry.radius = detail::IsUnitFactor( scale.x ) && detail::IsUnitFactor( scale.y )
+   geometry.radius = IsUnitFactor( scale.x ) && IsUnitFactor( scale.y )
                         ? size
                         : detail::RoundToInt32( double( size )
                                                 * std::max( detail::EffectiveFactor( scale.x ),
@@ -336,7 +325,7 @@ void PaintDabGeneral( pcl::GenericImage<T>& target, const pcl::GenericImage<S>& 
                       const pcl::GenericImage<M>& mask, bool maskInverted, const BrushSettings& settings,
                       const SequenceEntry& position, const DabOffset& /*offset*/, const DabScale& scale )
 {
-   if ( mask.IsEmpty() && detail::IsUnitScale( scale ) )
+   if ( IsDirectDab( scale, mask ) )
    {
       PaintDabDirect<T, S>( target, source, settings, position );
       return;
