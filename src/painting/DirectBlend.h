@@ -46,8 +46,7 @@ struct DirectBlendTerms
 // White: v = (1 − w)·s + k·w, limited to at most 1 (a NaN stays NaN); the
 // result is the larger of u and v, v when u is NaN. With keepCurrentOnNaN
 // (integer targets, whose u is never NaN) a NaN v keeps u instead. The
-// prepared form takes 1 − w and k·w, which a painter forms once per pixel
-// for all its channels.
+// prepared form takes 1 − w and k·w as the painter's loop forms them.
 template <bool keepCurrentOnNaN = false>
 inline double BlendWhitePrepared( double u, double s, double oneMinusW, double gainTimesW )
 {

@@ -53,13 +53,6 @@ public:
       m_colorSpace = colorSpace;
    }
 
-   // Releases the pixels: the image becomes empty.
-   void FreeData()
-   {
-      m_data.reset();
-      m_width = m_height = m_numberOfChannels = 0;
-   }
-
    size_t NumberOfPixels() const { return size_t( m_width ) * size_t( m_height ); }
 
    // Gives this image private pixel data, copying it when it is shared.

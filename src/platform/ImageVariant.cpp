@@ -5,23 +5,6 @@
 namespace pcl
 {
 
-ImageVariant ImageVariant::CreateImage( bool isFloat, bool isComplex, int bitsPerSample )
-{
-   ImageVariant result;
-   if ( !DispatchSampleType( isComplex, isFloat, bitsPerSample, [&]<class P>( std::type_identity<P> ) {
-           result = Owning( GenericImage<P>() );
-        } ) )
-      throw Error( "Unsupported image sample type." );
-   return result;
-}
-
-void ImageVariant::AllocateData( int width, int height, int numberOfChannels, ColorSpace colorSpace )
-{
-   if ( !IsImage() )
-      throw Error( "AllocateData: no image." );
-   DispatchImage( *m_image, [&]( auto& image ) { image.AllocateData( width, height, numberOfChannels, colorSpace ); } );
-}
-
 void ImageVariant::Assign( const ImageVariant& source )
 {
    if ( !IsImage() || !source.IsImage() )

@@ -28,10 +28,6 @@ public:
       return v;
    }
 
-   // A new owned empty image of the sample type that these properties
-   // classify; throws pcl::Error for a combination that names no type.
-   static ImageVariant CreateImage( bool isFloat, bool isComplex, int bitsPerSample );
-
    bool IsImage() const { return m_image != nullptr; }
    bool IsOwner() const { return m_owner != nullptr; }
 
@@ -44,9 +40,6 @@ public:
    AbstractImage* ImagePtr() const { return m_image; }
    AbstractImage& operator*() const { return *m_image; }
    AbstractImage* operator->() const { return m_image; }
-
-   // New pixels for the held image (not initialised).
-   void AllocateData( int width, int height, int numberOfChannels, ColorSpace colorSpace );
 
    // Copies every sample of every channel of another image of the same sample
    // type, with its geometry and colour space.

@@ -13,7 +13,6 @@ public:
    ImageWindow() = default;
    explicit ImageWindow( HostWindow* handle ) : m_handle( handle ) {}
 
-   static ImageWindow Null() { return ImageWindow(); }
    bool IsNull() const { return m_handle == nullptr; }
    HostWindow* Handle() const { return m_handle; }
 
