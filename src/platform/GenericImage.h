@@ -2,6 +2,7 @@
 
 #include "platform/AbstractImage.h"
 #include "platform/Error.h"
+#include "platform/Geometry.h"
 #include "platform/PixelTraits.h"
 
 #include <algorithm>
@@ -11,6 +12,12 @@
 
 namespace pcl
 {
+
+// Operations that combine one image into another; Mov is a plain copy.
+enum class ImageOp
+{
+   Mov
+};
 
 // An image of one sample type: planar channels, each stored row by row with
 // the image's width as row length. Copies share the pixel data; a writer
@@ -81,6 +88,54 @@ public:
       return PixelData( channel )[size_t( y ) * m_width + x];
    }
 
+   // Makes this image a private copy of a rectangle of another image (every
+   // channel, its colour space). The rectangle must lie inside the source.
+   void Assign( const GenericImage& source, const Rect& rect )
+   {
+      source.CheckInside( rect );
+      GenericImage copy;
+      copy.AllocateData( rect.Width(), rect.Height(), source.NumberOfChannels(), source.ColorSpace() );
+      for ( int c = 0; c < source.NumberOfChannels(); ++c )
+         CopyRows( source.PixelData( c ), source.Width(), rect, copy.m_data->planes[c].get(), copy.Width(), {} );
+      *this = std::move( copy );
+   }
+
+   // Writes the part rect of source (the whole of it when rect is empty) into
+   // this image with its top-left corner at position; channel is the first
+   // channel written (every channel of source when -1). The part must land
+   // inside this image.
+   void Apply( const GenericImage& source, ImageOp op, const Point& position, int channel = -1, Rect rect = {} )
+   {
+      (void)op;  // Mov: a plain copy
+      if ( rect.IsEmpty() )
+         rect = { 0, 0, source.Width(), source.Height() };
+      source.CheckInside( rect );
+      CheckInside( { position.x, position.y, position.x + rect.Width(), position.y + rect.Height() } );
+      const int first = channel < 0 ? 0 : channel;
+      const int count = channel < 0 ? source.NumberOfChannels() : 1;
+      if ( first + count > m_numberOfChannels )
+         throw Error( "Apply: no such channel." );
+      for ( int c = 0; c < count; ++c )
+         CopyRows( source.PixelData( c ), source.Width(), rect, PixelData( first + c ), m_width, position );
+   }
+
+   // Swaps every sample of tile with the samples of the tile's area of this
+   // image whose top-left corner is at position, in every channel.
+   void Exchange( GenericImage& tile, const Point& position )
+   {
+      CheckInside( { position.x, position.y, position.x + tile.Width(), position.y + tile.Height() } );
+      if ( tile.NumberOfChannels() != m_numberOfChannels )
+         throw Error( "Exchange: the images have different channels." );
+      for ( int c = 0; c < m_numberOfChannels; ++c )
+      {
+         sample* here = PixelData( c );
+         sample* there = tile.PixelData( c );
+         for ( int y = 0; y < tile.Height(); ++y )
+            std::swap_ranges( there + size_t( y ) * tile.Width(), there + size_t( y + 1 ) * tile.Width(),
+                              here + size_t( position.y + y ) * m_width + position.x );
+      }
+   }
+
    void Fill( sample value )
    {
       for ( int c = 0; c < m_numberOfChannels; ++c )
@@ -88,6 +143,23 @@ public:
    }
 
 private:
+   void CheckInside( const Rect& rect ) const
+   {
+      if ( rect.x0 < 0 || rect.y0 < 0 || rect.x0 > rect.x1 || rect.y0 > rect.y1 || rect.x1 > m_width
+           || rect.y1 > m_height )
+         throw Error( "Image rectangle out of range." );
+   }
+
+   // Copies the rectangle of a plane of row length fromWidth to the plane of
+   // row length toWidth with the rectangle's corner at position.
+   static void CopyRows( const sample* from, int fromWidth, const Rect& rect, sample* to, int toWidth,
+                         const Point& position )
+   {
+      for ( int y = 0; y < rect.Height(); ++y )
+         std::copy_n( from + size_t( rect.y0 + y ) * fromWidth + rect.x0, rect.Width(),
+                      to + size_t( position.y + y ) * toWidth + position.x );
+   }
+
    struct PixelStorage
    {
       std::vector<std::unique_ptr<sample[]>> planes;

@@ -115,6 +115,88 @@ enum class StatusEvent : int32_t
 constexpr const char* StatusReportName = "Status/Report";
 using StatusReportFunction = bool ( * )( StatusEvent event, const char* info, std::size_t count, std::size_t total );
 
+// --- The interactive side ----------------------------------------------------
+// Interfaces, their windows and controls, and the drawing on views are host
+// objects too. Texts cross as UTF-8.
+
+class ProcessInterface;
+struct HostControl;   // a window or control of the host
+struct HostGraphics;  // a drawing context of the host
+
+// "View/AddToDynamicTargets" and "View/RemoveFromDynamicTargets": the views
+// whose events and drawing belong to the interface in dynamic mode. Removing
+// a view that is no dynamic target does nothing.
+constexpr const char* ViewAddToDynamicTargetsName = "View/AddToDynamicTargets";
+constexpr const char* ViewRemoveFromDynamicTargetsName = "View/RemoveFromDynamicTargets";
+using ViewDynamicTargetFunction = void ( * )( HostView* view );
+
+// "ImageWindow/ActiveWindow": the window the user works in, or null.
+constexpr const char* WindowActiveName = "ImageWindow/ActiveWindow";
+using WindowActiveFunction = HostWindow* ( * )();
+
+// "ImageWindow/CurrentView": the view the window shows; "ImageWindow/SelectView"
+// makes one of its views the current one; "ImageWindow/BringToFront" raises
+// the window above the others and activates it.
+constexpr const char* WindowCurrentViewName = "ImageWindow/CurrentView";
+using WindowCurrentViewFunction = HostView* ( * )( HostWindow* window );
+constexpr const char* WindowSelectViewName = "ImageWindow/SelectView";
+using WindowSelectViewFunction = void ( * )( HostWindow* window, HostView* view );
+constexpr const char* WindowBringToFrontName = "ImageWindow/BringToFront";
+using WindowActionFunction = void ( * )( HostWindow* window );
+
+// Redraw requests, in image coordinates: "ImageWindow/RegenerateImageRect"
+// renders the rectangle's pixels anew (they changed), "ImageWindow/UpdateImageRect"
+// only repaints it (the dynamic drawing over it changed), and
+// "ImageWindow/RegenerateViewport" renders the whole visible part anew.
+constexpr const char* WindowRegenerateImageRectName = "ImageWindow/RegenerateImageRect";
+constexpr const char* WindowUpdateImageRectName = "ImageWindow/UpdateImageRect";
+using WindowImageRectFunction = void ( * )( HostWindow* window, double x0, double y0, double x1, double y1 );
+constexpr const char* WindowRegenerateViewportName = "ImageWindow/RegenerateViewport";
+
+// "ImageWindow/DisplayPixelRatio": physical screen pixels per logical pixel.
+constexpr const char* WindowDisplayPixelRatioName = "ImageWindow/DisplayPixelRatio";
+using WindowRealFunction = double ( * )( HostWindow* window );
+
+// "ImageWindow/ImageToViewport": converts image coordinates to the window's
+// viewport coordinates in place, through its zoom and scroll;
+// "ImageWindow/ImageScalarToViewport" and "ImageWindow/ViewportScalarToImage"
+// convert a length.
+constexpr const char* WindowImageToViewportName = "ImageWindow/ImageToViewport";
+using WindowPointConversionFunction = void ( * )( HostWindow* window, double* x, double* y );
+constexpr const char* WindowImageScalarToViewportName = "ImageWindow/ImageScalarToViewport";
+constexpr const char* WindowViewportScalarToImageName = "ImageWindow/ViewportScalarToImage";
+using WindowScalarConversionFunction = double ( * )( HostWindow* window, double length );
+
+// "ProcessInterface/BroadcastImageUpdated": tells the host, and every
+// interface that follows images, that the view's image changed.
+constexpr const char* InterfaceBroadcastImageUpdatedName = "ProcessInterface/BroadcastImageUpdated";
+using InterfaceBroadcastFunction = void ( * )( HostView* view );
+
+// "ProcessInterface/Cancel": asks the host to close the interface's dynamic
+// session; the host then calls the interface's ExitDynamicMode.
+constexpr const char* InterfaceCancelName = "ProcessInterface/Cancel";
+// "ProcessInterface/Window": the host window that shows the interface, made
+// when the interface was registered.
+constexpr const char* InterfaceWindowName = "ProcessInterface/Window";
+using InterfaceCancelFunction = void ( * )( ProcessInterface* processInterface );
+using InterfaceWindowFunction = HostControl* ( * )( const ProcessInterface* processInterface );
+
+// "Control/SetWindowTitle": the title of the window a control is shown in.
+constexpr const char* ControlSetWindowTitleName = "Control/SetWindowTitle";
+using ControlSetTextFunction = void ( * )( HostControl* control, const char* text );
+
+// "MessageBox/Execute": shows a modal message box and returns the button the
+// user chose (a StdButton), or the escape button when the box was dismissed.
+// Icon and buttons are the codes of MessageBox.h.
+constexpr const char* MessageBoxExecuteName = "MessageBox/Execute";
+using MessageBoxExecuteFunction = int ( * )( const char* text, const char* caption, int icon, int button0,
+                                             int button1, int button2, int defaultButton, int escapeButton );
+
+// "Global/ReportError": shows the user an error that left an operation of an
+// interface (the platform's dispatch classified it; see ExceptionReport.h).
+constexpr const char* ReportErrorName = "Global/ReportError";
+using ReportErrorFunction = void ( * )( const char* message );
+
 // The module's metadata, as identification reports it.
 struct ModuleIdentity
 {

@@ -49,6 +49,25 @@ HostServices ResolveHostServices( HostFunctionResolver resolver )
    Resolve( resolver, ConsoleEnableAbortName, services.consoleEnableAbort );
    Resolve( resolver, ConsoleDisableAbortName, services.consoleDisableAbort );
    Resolve( resolver, StatusReportName, services.statusReport );
+   Resolve( resolver, ViewAddToDynamicTargetsName, services.viewAddToDynamicTargets );
+   Resolve( resolver, ViewRemoveFromDynamicTargetsName, services.viewRemoveFromDynamicTargets );
+   Resolve( resolver, WindowActiveName, services.windowActive );
+   Resolve( resolver, WindowCurrentViewName, services.windowCurrentView );
+   Resolve( resolver, WindowSelectViewName, services.windowSelectView );
+   Resolve( resolver, WindowBringToFrontName, services.windowBringToFront );
+   Resolve( resolver, WindowRegenerateImageRectName, services.windowRegenerateImageRect );
+   Resolve( resolver, WindowUpdateImageRectName, services.windowUpdateImageRect );
+   Resolve( resolver, WindowRegenerateViewportName, services.windowRegenerateViewport );
+   Resolve( resolver, WindowDisplayPixelRatioName, services.windowDisplayPixelRatio );
+   Resolve( resolver, WindowImageToViewportName, services.windowImageToViewport );
+   Resolve( resolver, WindowImageScalarToViewportName, services.windowImageScalarToViewport );
+   Resolve( resolver, WindowViewportScalarToImageName, services.windowViewportScalarToImage );
+   Resolve( resolver, InterfaceBroadcastImageUpdatedName, services.interfaceBroadcastImageUpdated );
+   Resolve( resolver, InterfaceCancelName, services.interfaceCancel );
+   Resolve( resolver, InterfaceWindowName, services.interfaceWindow );
+   Resolve( resolver, ControlSetWindowTitleName, services.controlSetWindowTitle );
+   Resolve( resolver, MessageBoxExecuteName, services.messageBoxExecute );
+   Resolve( resolver, ReportErrorName, services.reportError );
    return services;
 }
 

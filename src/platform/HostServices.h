@@ -24,6 +24,26 @@ struct HostServices
    ConsoleAbortFunction consoleEnableAbort = nullptr;
    ConsoleAbortFunction consoleDisableAbort = nullptr;
    StatusReportFunction statusReport = nullptr;
+
+   ViewDynamicTargetFunction viewAddToDynamicTargets = nullptr;
+   ViewDynamicTargetFunction viewRemoveFromDynamicTargets = nullptr;
+   WindowActiveFunction windowActive = nullptr;
+   WindowCurrentViewFunction windowCurrentView = nullptr;
+   WindowSelectViewFunction windowSelectView = nullptr;
+   WindowActionFunction windowBringToFront = nullptr;
+   WindowImageRectFunction windowRegenerateImageRect = nullptr;
+   WindowImageRectFunction windowUpdateImageRect = nullptr;
+   WindowActionFunction windowRegenerateViewport = nullptr;
+   WindowRealFunction windowDisplayPixelRatio = nullptr;
+   WindowPointConversionFunction windowImageToViewport = nullptr;
+   WindowScalarConversionFunction windowImageScalarToViewport = nullptr;
+   WindowScalarConversionFunction windowViewportScalarToImage = nullptr;
+   InterfaceBroadcastFunction interfaceBroadcastImageUpdated = nullptr;
+   InterfaceCancelFunction interfaceCancel = nullptr;
+   InterfaceWindowFunction interfaceWindow = nullptr;
+   ControlSetTextFunction controlSetWindowTitle = nullptr;
+   MessageBoxExecuteFunction messageBoxExecute = nullptr;
+   ReportErrorFunction reportError = nullptr;
 };
 
 // Resolves one host function by name and casts it to its type; throws

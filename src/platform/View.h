@@ -16,8 +16,14 @@ public:
    View() = default;
    explicit View( HostView* handle ) : m_handle( handle ) {}
 
+   // The null view: no view at all.
+   static View Null() { return View(); }
+
    bool IsNull() const { return m_handle == nullptr; }
    HostView* Handle() const { return m_handle; }
+
+   // Two handles are equal when they stand for the same host view.
+   friend bool operator==( const View& a, const View& b ) { return a.m_handle == b.m_handle; }
 
    bool IsPreview() const;
    bool IsMainView() const { return !IsPreview(); }
@@ -26,6 +32,14 @@ public:
    ImageVariant Image() const;
 
    ImageWindow Window() const;
+
+   // The width and height of the view's image.
+   void GetSize( int& width, int& height ) const;
+
+   // Makes the view a dynamic target of the host (its events and drawing go
+   // to the interface in dynamic mode), and withdraws that.
+   void AddToDynamicTargets() const;
+   void RemoveFromDynamicTargets() const;
 
    // Locks the view for reading and writing (throws pcl::Error when it is
    // locked already), and releases it.
