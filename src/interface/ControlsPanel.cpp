@@ -1,0 +1,6 @@
+#include "interface/ControlsPanel.h"
+
+void CorvaneInterface::UpdateControls()
+{
+   // The panel has no controls to bring up to date yet.
+}
