@@ -4,3 +4,8 @@ void CorvaneInterface::UpdateControls()
 {
    // The panel has no controls to bring up to date yet.
 }
+
+void CorvaneInterface::UpdateHistoryLabel()
+{
+   // The panel has no history label yet.
+}

@@ -90,11 +90,10 @@ void CorvaneInterface::MaskUpdated( const pcl::View& view )
 {
    if ( sessionView == nullptr )
       return;
+   // The strokes in the image are painted again under the window's current
+   // mask; undone strokes stay undone.
    if ( view.Window() == sessionView->Window() )
-   {
-      UndoAll();
-      RedoAll();
-   }
+      RerenderHistory();
 }
 
 void CorvaneInterface::MaskEnabled( const pcl::View& view )

@@ -46,16 +46,6 @@ pcl::Rect TileCache::Clipped( const pcl::Rect& rect ) const
    return ordered.Intersection( { 0, 0, m_width, m_height } );
 }
 
-template <class F>
-void TileCache::ForTilesIn( const pcl::Rect& clipped, F&& f ) const
-{
-   if ( clipped.IsEmpty() || m_tiles.IsEmpty() )
-      return;
-   for ( int row = clipped.y0 / tileSize; row <= ( clipped.y1 - 1 ) / tileSize; ++row )
-      for ( int col = clipped.x0 / tileSize; col <= ( clipped.x1 - 1 ) / tileSize; ++col )
-         f( row, col );
-}
-
 void TileCache::Save( const pcl::ImageVariant& image, const pcl::Rect& rect )
 {
    ForTilesIn( Clipped( rect ), [&]( int row, int col ) {

@@ -4,6 +4,8 @@
 #include "platform/Geometry.h"
 #include "platform/ImageVariant.h"
 
+#include <algorithm>
+
 // Pixels of an image kept aside, in a grid of 128 × 128 tiles laid over it
 // (the last column and row smaller), row-major. Each tile is empty or saved:
 // a saved tile holds its whole rectangle of the image, every channel, in the
@@ -57,6 +59,31 @@ public:
    static void CopyTile( pcl::ImageVariant& image, const pcl::ImageVariant& tile, const pcl::Point& position,
                          const pcl::Rect& rect );
 
+   // Copies a rectangle of the image as the cache keeps it (a saved tile's
+   // pixels where there is one, the image's elsewhere), every channel, into
+   // out with the rectangle's corner at (0, 0). out is reallocated only when
+   // it is too small or has other channels. The rectangle must lie inside
+   // the image.
+   template <class P>
+   void ReadRegion( const pcl::GenericImage<P>& image, const pcl::Rect& region, pcl::GenericImage<P>& out ) const
+   {
+      if ( out.Width() < region.Width() || out.Height() < region.Height()
+           || out.NumberOfChannels() != image.NumberOfChannels() || out.ColorSpace() != image.ColorSpace() )
+         out.AllocateData( std::max( out.Width(), region.Width() ), std::max( out.Height(), region.Height() ),
+                           image.NumberOfChannels(), image.ColorSpace() );
+      ForTilesIn( Clipped( region ), [&]( int row, int col ) {
+         const pcl::Rect tileRect = TileRect( row, col );
+         const pcl::Rect part = region.Intersection( tileRect );
+         const pcl::ImageVariant& tile = m_tiles[Index( row, col )];
+         const pcl::Point at{ part.x0 - region.x0, part.y0 - region.y0 };
+         if ( tile.IsImage() )
+            out.Apply( static_cast<const pcl::GenericImage<P>&>( *tile ), pcl::ImageOp::Mov, at, -1,
+                       { part.x0 - tileRect.x0, part.y0 - tileRect.y0, part.x1 - tileRect.x0, part.y1 - tileRect.y0 } );
+         else
+            out.Apply( image, pcl::ImageOp::Mov, at, -1, part );
+      } );
+   }
+
 private:
    int Index( int row, int col ) const { return row * m_cols + col; }
 
@@ -67,7 +94,14 @@ private:
    // Calls f(row, col) for every tile the clipped rectangle touches, rows top
    // to bottom and columns left to right.
    template <class F>
-   void ForTilesIn( const pcl::Rect& clipped, F&& f ) const;
+   void ForTilesIn( const pcl::Rect& clipped, F&& f ) const
+   {
+      if ( clipped.IsEmpty() || m_tiles.IsEmpty() )
+         return;
+      for ( int row = clipped.y0 / tileSize; row <= ( clipped.y1 - 1 ) / tileSize; ++row )
+         for ( int col = clipped.x0 / tileSize; col <= ( clipped.x1 - 1 ) / tileSize; ++col )
+            f( row, col );
+   }
 
    int m_width = 0;
    int m_height = 0;

@@ -80,9 +80,12 @@ pcl::HostServices TestServices()
    };
    s.windowRegenerateViewport = []( pcl::HostWindow* w ) { Record( "regenerate-viewport " + AsWindow( w ).mainView.id ); };
    s.windowDisplayPixelRatio = []( pcl::HostWindow* ) { return 1.0; };
-   s.windowImageToViewport = []( pcl::HostWindow*, double*, double* ) {};
-   s.windowImageScalarToViewport = []( pcl::HostWindow*, double length ) { return length; };
-   s.windowViewportScalarToImage = []( pcl::HostWindow*, double length ) { return length; };
+   s.windowImageToViewport = []( pcl::HostWindow* w, double* x, double* y ) {
+      *x *= AsWindow( w ).zoom;
+      *y *= AsWindow( w ).zoom;
+   };
+   s.windowImageScalarToViewport = []( pcl::HostWindow* w, double length ) { return length * AsWindow( w ).zoom; };
+   s.windowViewportScalarToImage = []( pcl::HostWindow* w, double length ) { return length / AsWindow( w ).zoom; };
    s.interfaceBroadcastImageUpdated = []( pcl::HostView* v ) { Record( "broadcast " + AsView( v ).id ); };
    s.interfaceCancel = []( pcl::ProcessInterface* ) { Record( "cancel" ); };
    s.interfaceWindow = []( const pcl::ProcessInterface* ) -> pcl::HostControl* {
@@ -99,6 +102,17 @@ pcl::HostServices TestServices()
       return answer;
    };
    s.reportError = []( const char* message ) { Record( std::string( "error " ) + message ); };
+   s.graphicsSetCompositionOperator = []( pcl::HostGraphics*, int op ) { Record( "composition " + std::to_string( op ) ); };
+   s.graphicsEnableAntialiasing = []( pcl::HostGraphics*, bool on ) { Record( on ? "antialiasing on" : "antialiasing off" ); };
+   s.graphicsSetPen = []( pcl::HostGraphics*, uint32_t color, float width, int style, int cap, int join ) {
+      std::ostringstream text;
+      text << "pen " << std::hex << color << std::dec << ' ' << width << ' ' << style << ' ' << cap << ' ' << join;
+      Record( text.str() );
+   };
+   s.graphicsSetBrush = []( pcl::HostGraphics*, uint32_t, int style ) { Record( "brush " + std::to_string( style ) ); };
+   s.graphicsDrawEllipse = []( pcl::HostGraphics*, double x0, double y0, double x1, double y1 ) {
+      Record( "ellipse " + RectText( x0, y0, x1, y1 ) );
+   };
    return s;
 }
 

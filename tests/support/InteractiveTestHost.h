@@ -43,6 +43,7 @@ struct TestWindow : pcl::HostWindow
    TestWindow* mask = nullptr;
    bool maskEnabled = true;
    bool maskInverted = false;
+   double zoom = 1;  // viewport pixels per image pixel; no scrolling
 };
 
 // An in-process host for unit tests of the interface: image windows made by
@@ -68,7 +69,8 @@ public:
    // What the module asked for, in order: "add-target ID", "remove-target ID",
    // "broadcast ID", "regenerate ID x0 y0 x1 y1", "update ID x0 y0 x1 y1",
    // "regenerate-viewport ID", "title TEXT", "cancel", "message TEXT",
-   // "error TEXT".
+   // "error TEXT", and the drawing: "composition OP", "antialiasing on",
+   // "pen COLOR WIDTH STYLE CAP JOIN", "brush STYLE", "ellipse x0 y0 x1 y1".
    std::vector<std::string> requests;
    std::vector<pcl::HostView*> dynamicTargets;
    TestWindow* activeWindow = nullptr;
