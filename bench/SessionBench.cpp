@@ -22,6 +22,7 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <vector>
@@ -90,13 +91,17 @@ struct Bench
    }
 
    // Every point of the strokes [first, last) of the history painted again
-   // directly, from the image itself.
-   void PaintDirectly( size_t first, size_t last )
+   // directly, from the image itself, shifted down by shiftY pixels (to an
+   // area as cold in the caches as the stroke's was).
+   void PaintDirectly( size_t first, size_t last, int shiftY = 0 )
    {
       const pcl::Array<StrokeRecord>& strokes = ui().history;
       for ( size_t s = first; s < last; ++s )
-         for ( const SequenceEntry& point : strokes[s].points )
+         for ( SequenceEntry point : strokes[s].points )
+         {
+            point.y += shiftY;
             PaintDabDirect( Image(), Image(), strokes[s].brush, point );
+         }
    }
 };
 
@@ -135,12 +140,16 @@ void BM_Stroke( benchmark::State& state )
    std::vector<pcl::DPoint> path;
    for ( int i = 0; i < 40; ++i )
       path.push_back( { 1000.0 + i * 25, 1000.0 + i * 10 } );  // spacing 25: a dab per move
+   // The kernel is built once for both, before either is timed; each keeps
+   // its best time.
+   PaintDabDirect( bench.Image(), bench.Image(), brush, SequenceEntry{} );
+   Measured().stroke = Measured().strokeDirect = 1e9;
    for ( auto _ : state )
    {
       bench.ui().EndSession();
       bench.ui().DynamicMousePress( bench.view, path.front(), 1, 1, 0 );  // begins the session
-      Measured().stroke = SecondsOf( [&] { bench.Stroke( brush, path ); } );
-      Measured().strokeDirect = SecondsOf( [&] { bench.PaintDirectly( 0, 1 ); } );
+      Measured().stroke = std::min( Measured().stroke, SecondsOf( [&] { bench.Stroke( brush, path ); } ) );
+      Measured().strokeDirect = std::min( Measured().strokeDirect, SecondsOf( [&] { bench.PaintDirectly( 0, 1, 1500 ); } ) );
       bench.ui().EndSession();
    }
 }
@@ -188,7 +197,7 @@ void BM_History( benchmark::State& state )
 
 BENCHMARK( BM_CopyWholeImage )->Unit( benchmark::kMillisecond )->Iterations( 3 );
 BENCHMARK( BM_BeginSession )->Unit( benchmark::kMillisecond )->Iterations( 3 );
-BENCHMARK( BM_Stroke )->Unit( benchmark::kMillisecond )->Iterations( 3 );
+BENCHMARK( BM_Stroke )->Unit( benchmark::kMillisecond )->Iterations( 5 );
 BENCHMARK( BM_History )->Unit( benchmark::kMillisecond )->Iterations( 1 );
 
 const bool s_summary = benchsummary::Register( [] {
