@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/ExceptionReport.h"
+
+namespace corvane_host
+{
+
+// Binds the host's own copy of the platform to the host's functions, so that
+// the platform code the host runs (the dispatch's error report, message
+// boxes) reaches this host. Done once; safe to call again.
+void BindHostPlatform();
+
+// Calls an operation of an interface as the platform's dispatch does: an
+// exception that leaves it is classified and reported to the user through
+// "Global/ReportError" (a fatal error passes on). True when the operation
+// returned normally. Every call of the host into an interface goes through
+// here.
+template <class Operation>
+bool CallInterface( Operation&& operation )
+{
+   BindHostPlatform();
+   try
+   {
+      operation();
+      return true;
+   }
+   catch ( ... )
+   {
+      pcl::HandleCaughtException();
+      return false;
+   }
+}
+
+} // namespace corvane_host
