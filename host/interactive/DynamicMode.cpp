@@ -28,7 +28,11 @@ bool DynamicMode::Enter( pcl::ProcessInterface& processInterface )
    bool agreed = false;
    CallInterface( [&] { agreed = processInterface.EnterDynamicMode(); } );
    if ( agreed )
+   {
       m_interface = &processInterface;
+      if ( m_observer )
+         m_observer();
+   }
    return agreed;
 }
 
@@ -40,6 +44,8 @@ void DynamicMode::Exit()
    CallInterface( [&] { leaving->ExitDynamicMode(); } );
    m_interface = nullptr;
    m_targets.clear();
+   if ( m_observer )
+      m_observer();
 }
 
 template <class Event>

@@ -3,6 +3,7 @@
 #include "platform/Geometry.h"
 #include "platform/HostApi.h"
 
+#include <functional>
 #include <vector>
 
 namespace pcl
@@ -38,6 +39,9 @@ public:
    // and no dynamic targets. Nothing without dynamic mode.
    void Exit();
 
+   // Called whenever dynamic mode begins or ends.
+   void SetObserver( std::function<void()> observer ) { m_observer = std::move( observer ); }
+
    void AddTarget( View& view );
    // A view that is no dynamic target: nothing happens.
    void RemoveTarget( View& view );
@@ -72,6 +76,7 @@ private:
 
    pcl::ProcessInterface* m_interface = nullptr;
    std::vector<const View*> m_targets;
+   std::function<void()> m_observer;
 };
 
 } // namespace corvane_host

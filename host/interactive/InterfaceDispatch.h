@@ -2,6 +2,8 @@
 
 #include "platform/ExceptionReport.h"
 
+#include <utility>
+
 namespace corvane_host
 {
 
@@ -29,6 +31,15 @@ bool CallInterface( Operation&& operation )
       pcl::HandleCaughtException();
       return false;
    }
+}
+
+// Runs an operation a person (or a script) asked the host for; what it
+// throws is reported to the user as the dispatch reports it. True when it
+// succeeded.
+template <class Operation>
+bool RunReported( Operation&& operation )
+{
+   return CallInterface( std::forward<Operation>( operation ) );
 }
 
 } // namespace corvane_host
