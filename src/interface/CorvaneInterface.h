@@ -1,9 +1,25 @@
 #pragma once
 
+#include "interface/StrokeRecord.h"
+#include "interface/TileCache.h"
+#include "module/BrushRecords.h"
+#include "platform/Array.h"
+#include "platform/ImageVariant.h"
 #include "platform/ProcessInterface.h"
+#include "platform/View.h"
 
-// The interactive interface of the Corvane process. So far: its identity and
-// its place in the module (the painting session comes with the interface).
+#include <cstdint>
+
+// The interactive interface of the Corvane process. In the host's dynamic
+// mode it paints strokes on one main view, the session view, keeps them in a
+// history with undo and redo, and hands them over as process instances.
+//
+// The session keeps no whole-image copies. The image as it was before the
+// session is the image with the saved tiles of `tiles` written back; the
+// snapshot (the image after the last finished stroke, which translucent dabs
+// blend from) is the image with the saved tiles of `snapshotTiles` written
+// back, those tiles holding what the current stroke has painted over. Both
+// grow with the painted area only.
 class CorvaneInterface : public pcl::ProcessInterface
 {
 public:
@@ -11,10 +27,183 @@ public:
    // TheCorvaneInterface.
    CorvaneInterface();
 
+   // Deletes the session view's handle without ending the session (no
+   // dynamic target is removed, nothing is undone) and the controls panel.
+   ~CorvaneInterface() override;
+
    pcl::IsoString Id() const override;
    pcl::MetaProcess* Process() const override;
    pcl::IsoString IconImageSVG() const override;
+   pcl::InterfaceFeatures Features() const override;
+
+   void Cancel() override;
+   bool Launch( const pcl::MetaProcess& process, const pcl::ProcessImplementation* instance, bool& dynamic,
+                unsigned& flags ) override;
+
+   bool IsDynamicInterface() const override { return true; }
+   void ExitDynamicMode() override;
+
+   // Mouse events on image views: strokes (StrokeRecording.cpp).
+   void DynamicMousePress( pcl::View& view, const pcl::DPoint& position, int button, unsigned buttons,
+                           unsigned modifiers ) override;
+   void DynamicMouseMove( pcl::View& view, const pcl::DPoint& position, unsigned buttons,
+                          unsigned modifiers ) override;
+   void DynamicMouseRelease( pcl::View& view, const pcl::DPoint& position, int button, unsigned buttons,
+                             unsigned modifiers ) override;
+
+   // The brush cursor and the history's shortcuts (BrushCursor.cpp).
+   void DynamicMouseEnter( pcl::View& view ) override;
+   void DynamicMouseLeave( pcl::View& view ) override;
+   bool DynamicKeyPress( pcl::View& view, int key, unsigned modifiers ) override;
+   bool RequiresDynamicUpdate( const pcl::View& view, const pcl::DRect& rect ) const override;
+   void DynamicPaint( const pcl::View& view, pcl::VectorGraphics& graphics, const pcl::DRect& rect ) const override;
+
+   // Asks the host to repaint the cursor's circle (its box widened by half a
+   // pen width); nothing without a session or while the pointer is outside.
+   void UpdateCursorRect();
+
+   bool WantsMaskNotifications() const override { return true; }
+   void MaskUpdated( const pcl::View& view ) override;
+   void MaskEnabled( const pcl::View& view ) override;
+   void MaskDisabled( const pcl::View& view ) override;
+
+   // The interface keeps no settings.
+   void SaveSettings() const override {}
+   void LoadSettings() override {}
+
+   // --- The painting session (PaintingSession.cpp) ---------------------------
+
+   // Ends any session and begins one on a main view: it and the main view of
+   // its window's mask window become dynamic targets, and an empty tile grid
+   // is laid over its image.
+   void BeginSession( const pcl::View& view );
+
+   // Takes the session's copies of the view's image: the snapshot starts equal
+   // to the image (no tile of it saved).
+   void TakeSnapshots( const pcl::View& view );
+
+   // Removes the dynamic targets this session added, forgets the session view
+   // and resets the session's state, strokes and tiles. Safe without a session.
+   void EndSession();
+
+   // Tells the host that the session view's image changed; the snapshot then
+   // equals the image.
+   void UpdateSnapshot();
+
+   // The tile cache of the session view's image (rectangles in image pixels,
+   // corners in either order).
+   void SaveTiles( const pcl::Rect& rect );
+   void RestoreTiles( const pcl::Rect& rect );
+   void RestoreSessionTiles();
+   void SwapSessionTiles();
+
+   // --- Strokes (StrokeRecording.cpp) ----------------------------------------
+
+   // Adds the points of a line walk from the newest stroke's last point by
+   // (dx, dy), one whenever the distance along the major axis from the point
+   // added before reaches spacing.
+   void AddStrokeSegment( int dx, int dy, int spacing );
+   // Adds the point (dx, dy) from the newest stroke's last point.
+   void AddStrokePoint( int dx, int dy );
+
+   // --- The stroke history (StrokeHistory.cpp) -------------------------------
+
+   // Paints the strokes [first, last) of history again, each from the image as
+   // it was before it.
+   void ReplayStrokes( size_t first, size_t last );
+   // Takes the newest stroke out of the image (to the redo list).
+   void Undo();
+   // Puts every saved tile back (the image is as before the session) and
+   // moves the strokes to the redo list, newest first.
+   void UndoAll();
+   // Paints the last undone stroke again.
+   void Redo();
+   // Brings back every undone stroke, in the order repeated redos would.
+   void RedoAll();
+   // Undoes the newest stroke and forgets it.
+   void DeleteLastStroke();
+   // The union of the strokes' bounds; (0, 0, 0, 0) without strokes.
+   pcl::Rect HistoryBounds() const;
+
+   // --- The controls panel (ControlsPanel.cpp) -------------------------------
+
+   struct GUIData;
+
+   // Brings the controls panel up to date with the brush and the session.
+   void UpdateControls();
+   void UpdateHistoryLabel();
+
+   // --- State ------------------------------------------------------------------
+
+   pcl::View* sessionView = nullptr;  // owned; null when there is no session
+   BrushSettings brush;
+   double offsetX = 0;
+   double offsetY = 0;
+   double cursorX = 0;
+   double cursorY = 0;
+   bool offsetPending = false;
+   bool busy = false;
+   bool mouseInside = false;
+   uint8_t pressedButton = 0;
+   bool strokeInProgress = false;
+   uint32_t cursorColor = 0xFFE0E0E0u;
+   uint32_t cursorColor2 = 0xFFE0E0E0u;
+   TileCache tiles;          // pixels from before the session's first stroke
+   TileCache snapshotTiles;  // pixels from before the current stroke
+   pcl::Array<StrokeRecord> history;
+   pcl::Array<StrokeRecord> redoHistory;
+   GUIData* GUI = nullptr;
+
+private:
+   // The mask every dab of the session is painted under.
+   struct SessionMask
+   {
+      pcl::ImageVariant image;  // no image: no mask
+      bool inverted = false;
+   };
+
+   // The session view's image; the session must exist.
+   pcl::ImageVariant SessionImage() const;
+   bool IsSessionView( const pcl::View& view ) const;
+   pcl::DPoint CursorCentre() const;
+
+   // Painting (StrokePainting.cpp).
+   static bool IsTranslucent( const BrushSettings& brush );
+   SessionMask LookUpSessionMask() const;
+   // Keeps in snapshotTiles the image's pixels under the dab's kernel, so the
+   // snapshot survives the dab.
+   void KeepSnapshotUnder( const pcl::ImageVariant& image, const BrushSettings& brush, const SequenceEntry& point );
+   // Paints one dab of the stroke on the image, from the snapshot or from the
+   // image itself.
+   void PaintStrokeDab( pcl::ImageVariant& image, const SessionMask& mask, const StrokeRecord& stroke,
+                        const SequenceEntry& point, bool fromSnapshot );
+
+   // Recording (StrokeRecording.cpp).
+   void StartStroke( const pcl::DPoint& position );
+   void ExtendStroke();
+   // Removes a stroke whose start failed, gives its area back its pixels
+   // from before it and gives back the redo list the press emptied.
+   void TakeBackFailedStroke( size_t strokesBefore, const pcl::Array<StrokeRecord>& redoBefore );
+   StrokeRecord& NewestStroke();
+   void RegenerateImage( const pcl::Rect& rect );
+
+   // History (StrokeHistory.cpp).
+   // Ends a drag in progress: further moves paint nothing until the next press.
+   void EndDrag();
+   // Paints the strokes of history again from the image before the session,
+   // under the window's current mask.
+   void RerenderHistory();
+
+   // The main view of the mask window that BeginSession made a dynamic
+   // target, so that exactly that one is removed when the session ends.
+   pcl::View m_sessionMaskView;
+
+   // Reused by the dabs that read the snapshot: its pixels under the dab.
+   pcl::ImageVariant m_snapshotWindow;
 };
+
+// Reverses the records [first, last) in place.
+void ReverseStrokeRecords( pcl::Array<StrokeRecord>& strokes, size_t first, size_t last );
 
 // The module's one interface object; null until its constructor completes,
 // never reset afterwards.

@@ -197,6 +197,23 @@ using MessageBoxExecuteFunction = int ( * )( const char* text, const char* capti
 constexpr const char* ReportErrorName = "Global/ReportError";
 using ReportErrorFunction = void ( * )( const char* message );
 
+// Drawing on a graphics context the host lends (see VectorGraphics.h):
+// "Graphics/SetCompositionOperator" (an operator code), "Graphics/EnableAntialiasing",
+// "Graphics/SetPen" (colour 0xAARRGGBB, width, style, cap, join codes),
+// "Graphics/SetBrush" (colour, style; 0 fills nothing) and "Graphics/DrawEllipse"
+// (the ellipse inscribed in a rectangle, viewport coordinates).
+constexpr const char* GraphicsSetCompositionOperatorName = "Graphics/SetCompositionOperator";
+using GraphicsSetIntegerFunction = void ( * )( HostGraphics* graphics, int value );
+constexpr const char* GraphicsEnableAntialiasingName = "Graphics/EnableAntialiasing";
+using GraphicsSetFlagFunction = void ( * )( HostGraphics* graphics, bool enable );
+constexpr const char* GraphicsSetPenName = "Graphics/SetPen";
+using GraphicsSetPenFunction = void ( * )( HostGraphics* graphics, uint32_t color, float width, int style, int cap,
+                                           int join );
+constexpr const char* GraphicsSetBrushName = "Graphics/SetBrush";
+using GraphicsSetBrushFunction = void ( * )( HostGraphics* graphics, uint32_t color, int style );
+constexpr const char* GraphicsDrawEllipseName = "Graphics/DrawEllipse";
+using GraphicsDrawRectFunction = void ( * )( HostGraphics* graphics, double x0, double y0, double x1, double y1 );
+
 // The module's metadata, as identification reports it.
 struct ModuleIdentity
 {

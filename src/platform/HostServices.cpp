@@ -68,6 +68,11 @@ HostServices ResolveHostServices( HostFunctionResolver resolver )
    Resolve( resolver, ControlSetWindowTitleName, services.controlSetWindowTitle );
    Resolve( resolver, MessageBoxExecuteName, services.messageBoxExecute );
    Resolve( resolver, ReportErrorName, services.reportError );
+   Resolve( resolver, GraphicsSetCompositionOperatorName, services.graphicsSetCompositionOperator );
+   Resolve( resolver, GraphicsEnableAntialiasingName, services.graphicsEnableAntialiasing );
+   Resolve( resolver, GraphicsSetPenName, services.graphicsSetPen );
+   Resolve( resolver, GraphicsSetBrushName, services.graphicsSetBrush );
+   Resolve( resolver, GraphicsDrawEllipseName, services.graphicsDrawEllipse );
    return services;
 }
 

@@ -44,6 +44,11 @@ struct HostServices
    ControlSetTextFunction controlSetWindowTitle = nullptr;
    MessageBoxExecuteFunction messageBoxExecute = nullptr;
    ReportErrorFunction reportError = nullptr;
+   GraphicsSetIntegerFunction graphicsSetCompositionOperator = nullptr;
+   GraphicsSetFlagFunction graphicsEnableAntialiasing = nullptr;
+   GraphicsSetPenFunction graphicsSetPen = nullptr;
+   GraphicsSetBrushFunction graphicsSetBrush = nullptr;
+   GraphicsDrawRectFunction graphicsDrawEllipse = nullptr;
 };
 
 // Resolves one host function by name and casts it to its type; throws

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "platform/Array.h"
+#include "platform/Geometry.h"
+#include "platform/ImageVariant.h"
+
+#include <algorithm>
+
+// Pixels of an image kept aside, in a grid of 128 × 128 tiles laid over it
+// (the last column and row smaller), row-major. Each tile is empty or saved:
+// a saved tile holds its whole rectangle of the image, every channel, in the
+// image's own sample type, as it was when the tile was saved. A saved tile is
+// never overwritten, only released, so it keeps the pixels of its first save.
+class TileCache
+{
+public:
+   static constexpr int tileSize = 128;
+
+   // A grid of empty tiles over an image of this size (0 × 0 tiles for an
+   // image without pixels).
+   void Layout( int width, int height );
+
+   // Releases every tile and forgets the grid's entries; the grid's size stays.
+   void Clear();
+
+   // Releases every tile; the grid stays, all of it empty.
+   void ReleaseAll() { Layout( m_width, m_height ); }
+
+   int Rows() const { return m_rows; }
+   int Cols() const { return m_cols; }
+   const pcl::Array<pcl::ImageVariant>& Tiles() const { return m_tiles; }
+   bool IsSaved( int row, int col ) const { return m_tiles[Index( row, col )].IsImage(); }
+   bool IsEmpty() const;
+
+   // The image rectangle of a tile, clipped to the image.
+   pcl::Rect TileRect( int row, int col ) const;
+
+   // Saves every empty tile that the rectangle touches (corners in either
+   // order, clipped to the image) from the image.
+   void Save( const pcl::ImageVariant& image, const pcl::Rect& rect );
+
+   // Writes back into the image the part of every saved tile that lies in the
+   // rectangle (corners in either order, clipped to the image); a tile the
+   // rectangle covers whole is released.
+   void Restore( pcl::ImageVariant& image, const pcl::Rect& rect );
+
+   // Writes every saved tile back whole, keeping it saved.
+   void CopyAllTo( pcl::ImageVariant& image ) const;
+
+   // Swaps the pixels of every saved tile with the image's pixels of its
+   // rectangle; the tiles stay saved.
+   void Swap( pcl::ImageVariant& image );
+
+   // The image's pixels under a saved tile exchanged with the tile's, and the
+   // part rect (tile coordinates) of a tile written into the image at
+   // position. Both dispatch on the image's sample type; an image of no known
+   // type is left alone.
+   static void ExchangeTile( pcl::ImageVariant& image, pcl::ImageVariant& tile, const pcl::Point& position );
+   static void CopyTile( pcl::ImageVariant& image, const pcl::ImageVariant& tile, const pcl::Point& position,
+                         const pcl::Rect& rect );
+
+   // Copies a rectangle of the image as the cache keeps it (a saved tile's
+   // pixels where there is one, the image's elsewhere), every channel, into
+   // out with the rectangle's corner at (0, 0). out is reallocated only when
+   // it is too small or has other channels. The rectangle must lie inside
+   // the image.
+   template <class P>
+   void ReadRegion( const pcl::GenericImage<P>& image, const pcl::Rect& region, pcl::GenericImage<P>& out ) const
+   {
+      if ( out.Width() < region.Width() || out.Height() < region.Height()
+           || out.NumberOfChannels() != image.NumberOfChannels() || out.ColorSpace() != image.ColorSpace() )
+         out.AllocateData( std::max( out.Width(), region.Width() ), std::max( out.Height(), region.Height() ),
+                           image.NumberOfChannels(), image.ColorSpace() );
+      ForTilesIn( Clipped( region ), [&]( int row, int col ) {
+         const pcl::Rect tileRect = TileRect( row, col );
+         const pcl::Rect part = region.Intersection( tileRect );
+         const pcl::ImageVariant& tile = m_tiles[Index( row, col )];
+         const pcl::Point at{ part.x0 - region.x0, part.y0 - region.y0 };
+         if ( tile.IsImage() )
+            out.Apply( static_cast<const pcl::GenericImage<P>&>( *tile ), pcl::ImageOp::Mov, at, -1,
+                       { part.x0 - tileRect.x0, part.y0 - tileRect.y0, part.x1 - tileRect.x0, part.y1 - tileRect.y0 } );
+         else
+            out.Apply( image, pcl::ImageOp::Mov, at, -1, part );
+      } );
+   }
+
+private:
+   int Index( int row, int col ) const { return row * m_cols + col; }
+
+   // The rectangle ordered and clipped to the image; empty when nothing of it
+   // lies inside.
+   pcl::Rect Clipped( const pcl::Rect& rect ) const;
+
+   // Calls f(row, col) for every tile the clipped rectangle touches, rows top
+   // to bottom and columns left to right.
+   template <class F>
+   void ForTilesIn( const pcl::Rect& clipped, F&& f ) const
+   {
+      if ( clipped.IsEmpty() || m_tiles.IsEmpty() )
+         return;
+      for ( int row = clipped.y0 / tileSize; row <= ( clipped.y1 - 1 ) / tileSize; ++row )
+         for ( int col = clipped.x0 / tileSize; col <= ( clipped.x1 - 1 ) / tileSize; ++col )
+            f( row, col );
+   }
+
+   int m_width = 0;
+   int m_height = 0;
+   int m_rows = 0;
+   int m_cols = 0;
+   pcl::Array<pcl::ImageVariant> m_tiles;
+};

@@ -1,0 +1,225 @@
+// The stroke history, checked against a second route: the recorded points
+// painted through PaintDab in order, each stroke's translucent dabs from a
+// copy of the image taken before the stroke. Undo All must give back the
+// image before the session bit for bit.
+
+#include "interface/InterfaceTestFixture.h"
+#include "painting/DabPainter.h"
+#include "support/SampleTypeList.h"
+#include "support/TestImages.h"
+
+#include <utility>
+#include <vector>
+
+namespace test
+{
+namespace
+{
+
+using Requests = std::vector<std::string>;
+
+struct Drag
+{
+   BrushSettings brush;
+   std::vector<pcl::DPoint> path;  // the press, then the moves
+};
+
+// Opaque and translucent, white and black, soft and hard, overlapping.
+const std::vector<Drag>& Drags()
+{
+   static const std::vector<Drag> drags{
+      { Brush( 6, 0.5f, 1.0f, 1 ), { { 20, 20 }, { 60, 30 }, { 90, 70 } } },
+      { Brush( 9, 0.3f, 0.5f, 1 ), { { 40, 60 }, { 70, 35 }, { 150, 40 } } },
+      { Brush( 4, 0.0f, 0.7f, 0 ), { { 60, 20 }, { 60, 90 } } },
+      { Brush( 12, 0.8f, 1.0f, 0 ), { { 130, 90 }, { 20, 30 } } },
+   };
+   return drags;
+}
+
+template <class P>
+struct HistorySession
+{
+   InteractiveTestHost host;
+   CorvaneInterface* moduleInterface = TheCorvaneInterface;
+   CorvaneInterface ui;
+   pcl::GenericImage<P> original = NoiseImage<P>( 160, 140, pcl::ColorSpace::RGB, 1, 5 );
+   TestWindow& window = host.OpenWindow( "Image", pcl::ImageVariant::Owning( DeepCopy( original ) ) );
+   TestWindow& maskWindow =
+      host.OpenWindow( "Mask", pcl::ImageVariant::Owning( NoiseImage<pcl::UInt8PixelTraits>( 160, 140, pcl::ColorSpace::Gray, 0, 11 ) ) );
+
+   explicit HistorySession( bool masked )
+   {
+      window.mask = masked ? &maskWindow : nullptr;
+      Press( { 1, 1 } );  // begins the session
+   }
+
+   ~HistorySession() { TheCorvaneInterface = moduleInterface; }
+
+   pcl::GenericImage<P>& Image() { return static_cast<pcl::GenericImage<P>&>( *window.mainView.image ); }
+
+   void Press( pcl::DPoint at )
+   {
+      pcl::View view( &window.mainView );
+      ui.DynamicMousePress( view, at, 1, 1, 0 );
+   }
+
+   void Paint( const Drag& drag )
+   {
+      pcl::View view( &window.mainView );
+      ui.brush = drag.brush;
+      Press( drag.path[0] );
+      for ( size_t i = 1; i < drag.path.size(); ++i )
+         ui.DynamicMouseMove( view, drag.path[i], 1, 0 );
+      ui.DynamicMouseRelease( view, drag.path.back(), 1, 0, 0 );
+   }
+
+   void Key( int key, unsigned modifiers )
+   {
+      pcl::View view( &window.mainView );
+      ui.DynamicKeyPress( view, key, modifiers );
+   }
+
+   // The strokes of the list painted on a copy of the original, the second
+   // route.
+   pcl::GenericImage<P> Reference( const pcl::Array<StrokeRecord>& strokes ) const
+   {
+      pcl::ImageVariant image = pcl::ImageVariant::Owning( DeepCopy( original ) );
+      const pcl::ImageVariant mask = window.mask != nullptr ? window.mask->mainView.image : pcl::ImageVariant();
+      for ( const StrokeRecord& stroke : strokes )
+      {
+         const pcl::ImageVariant before =
+            pcl::ImageVariant::Owning( DeepCopy( static_cast<const pcl::GenericImage<P>&>( *image ) ) );
+         const bool translucent = stroke.brush.opacity < 1.0f;
+         for ( size_t i = 0; i < stroke.points.Length(); ++i )
+            PaintDab( image, translucent && i > 0 ? before : image, mask, window.maskInverted, stroke.brush,
+                      stroke.points[i], { stroke.offsetX, stroke.offsetY } );
+      }
+      return DeepCopy( static_cast<const pcl::GenericImage<P>&>( *image ) );
+   }
+};
+
+template <class P>
+using StrokeHistory = TypedSuite<P>;
+TYPED_TEST_SUITE( StrokeHistory, AllSampleTypes );
+
+TYPED_TEST( StrokeHistory, PaintedUndoneAndRedoneStrokesMatchTheSecondRoute )
+{
+   InstallCorvaneModuleOnce();
+   for ( bool masked : { false, true } )
+   {
+      HistorySession<TypeParam> s( masked );
+      for ( const Drag& drag : Drags() )
+         s.Paint( drag );
+      ASSERT_EQ( s.ui.history.Length(), 4u );
+      const pcl::GenericImage<TypeParam> painted = DeepCopy( s.Image() );
+      EXPECT_TRUE( SamePixels( painted, s.Reference( s.ui.history ) ) ) << "masked " << masked;
+
+      s.Key( 0x5A, pcl::KeyModifier::Control );  // undo
+      EXPECT_TRUE( SamePixels( s.Image(), s.Reference( s.ui.history ) ) ) << "masked " << masked;
+      s.Key( 0x59, pcl::KeyModifier::Control );  // redo
+      EXPECT_TRUE( SamePixels( s.Image(), painted ) ) << "masked " << masked;
+
+      s.Key( 0x5A, pcl::KeyModifier::Control | pcl::KeyModifier::Shift );  // undo all
+      EXPECT_TRUE( SamePixels( s.Image(), s.original ) ) << "masked " << masked;
+      EXPECT_TRUE( s.ui.tiles.IsEmpty() );
+      s.Key( 0x59, pcl::KeyModifier::Control | pcl::KeyModifier::Shift );  // redo all
+      EXPECT_TRUE( SamePixels( s.Image(), painted ) ) << "masked " << masked;
+   }
+}
+
+TYPED_TEST( StrokeHistory, AMaskChangeRepaintsTheStrokesInTheImageOnly )
+{
+   InstallCorvaneModuleOnce();
+   HistorySession<TypeParam> s( false );
+   for ( const Drag& drag : Drags() )
+      s.Paint( drag );
+   s.Key( 0x5A, pcl::KeyModifier::Control );  // the last stroke undone
+   s.window.mask = &s.maskWindow;
+   s.window.maskInverted = true;
+   s.ui.MaskUpdated( pcl::View( &s.window.mainView ) );
+   EXPECT_EQ( s.ui.history.Length(), 3u );
+   EXPECT_EQ( s.ui.redoHistory.Length(), 1u );
+   EXPECT_TRUE( SamePixels( s.Image(), s.Reference( s.ui.history ) ) );
+
+   s.Key( 0x5A, pcl::KeyModifier::Control | pcl::KeyModifier::Shift );
+   s.ui.MaskDisabled( pcl::View( &s.window.mainView ) );  // nothing in the image: nothing comes back
+   EXPECT_TRUE( SamePixels( s.Image(), s.original ) );
+   EXPECT_TRUE( s.ui.history.IsEmpty() );
+}
+
+class StrokeHistoryTest : public InterfaceTest
+{
+protected:
+   StrokeHistoryTest()
+      : window( host.OpenWindow( "Image", pcl::ImageVariant::Owning( FilledImage<pcl::FloatPixelTraits>(
+                                             200, 200, pcl::ColorSpace::Gray, 0.25f ) ) ) )
+   {
+      ui->BeginSession( host.MainViewOf( window ) );
+      ui->TakeSnapshots( host.MainViewOf( window ) );
+   }
+
+   TestWindow& window;
+};
+
+TEST_F( StrokeHistoryTest, OperationsOnEmptyListsDoNothing )
+{
+   host.requests.clear();
+   ui->Undo();
+   ui->UndoAll();
+   ui->DeleteLastStroke();
+   ui->Redo();
+   ui->RedoAll();
+   EXPECT_TRUE( host.requests.empty() );
+}
+
+TEST_F( StrokeHistoryTest, UndoRedrawsTheStrokesThatTouchTheGrowingRegion )
+{
+   ui->history.Add( StrokeWithBounds( { 0, 0, 10, 10 } ) );    // A touches B only
+   ui->history.Add( StrokeWithBounds( { 10, 10, 30, 30 } ) );  // B touches C
+   ui->history.Add( StrokeWithBounds( { 30, 30, 50, 50 } ) );  // C
+   host.requests.clear();
+   ui->Undo();
+   EXPECT_EQ( host.RequestsStartingWith( "regenerate" ), Requests{ "regenerate Image 0 0 50 50" } );
+   EXPECT_EQ( ui->history.Length(), 2u );
+   EXPECT_EQ( ui->redoHistory.Length(), 1u );
+}
+
+TEST_F( StrokeHistoryTest, HistoryBoundsUniteEveryStroke )
+{
+   EXPECT_EQ( ui->HistoryBounds(), ( pcl::Rect{ 0, 0, 0, 0 } ) );
+   ui->history.Add( StrokeWithBounds( { 10, 10, 20, 20 } ) );
+   ui->history.Add( StrokeWithBounds( { 15, 5, 40, 12 } ) );
+   EXPECT_EQ( ui->HistoryBounds(), ( pcl::Rect{ 10, 5, 40, 20 } ) );
+   ui->history.Add( StrokeWithBounds( {} ) );  // a stroke without points
+   EXPECT_EQ( ui->HistoryBounds(), ( pcl::Rect{ 0, 0, 40, 20 } ) );
+}
+
+TEST_F( StrokeHistoryTest, DeleteAfterUndoRemovesTheNewestStrokeInTheImage )
+{
+   for ( int i = 0; i < 3; ++i )
+      ui->history.Add( StrokeWithBounds( { i, 0, i + 1, 1 } ) );
+   ui->Undo();
+   ui->DeleteLastStroke();
+   ASSERT_EQ( ui->history.Length(), 1u );
+   ASSERT_EQ( ui->redoHistory.Length(), 1u );
+   EXPECT_EQ( std::as_const( ui->redoHistory )[0].bounds.x0, 2 );
+}
+
+TEST_F( StrokeHistoryTest, UndoAllThenRedoAllKeepsTheOrderOfRedo )
+{
+   for ( int i = 0; i < 2; ++i )
+      ui->history.Add( StrokeWithBounds( { i, 0, i + 1, 1 } ) );
+   ui->redoHistory.Add( StrokeWithBounds( { 2, 0, 3, 1 } ) );
+   ui->UndoAll();
+   ASSERT_EQ( ui->redoHistory.Length(), 3u );
+   EXPECT_EQ( std::as_const( ui->redoHistory )[0].bounds.x0, 2 );
+   EXPECT_EQ( std::as_const( ui->redoHistory )[2].bounds.x0, 0 );
+   ui->RedoAll();
+   ASSERT_EQ( ui->history.Length(), 3u );
+   for ( int i = 0; i < 3; ++i )
+      EXPECT_EQ( std::as_const( ui->history )[i].bounds.x0, i );
+   EXPECT_FALSE( host.RequestsStartingWith( "regenerate-viewport" ).empty() );
+}
+
+} // namespace
+} // namespace test

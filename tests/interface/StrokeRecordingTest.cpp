@@ -1,0 +1,236 @@
+// Recording strokes with the mouse: sessions begun by the first press, dabs
+// along the line walk with the brush's spacing, and the failures a press can
+// meet.
+
+#include "interface/InterfaceTestFixture.h"
+#include "platform/Error.h"
+#include "support/TestImages.h"
+
+#include <utility>
+#include <vector>
+
+namespace test
+{
+namespace
+{
+
+using Requests = std::vector<std::string>;
+using Points = std::vector<std::pair<int, int>>;
+
+pcl::ImageVariant GreyImage( int width, int height, float value = 0.25f )
+{
+   return pcl::ImageVariant::Owning( FilledImage<pcl::FloatPixelTraits>( width, height, pcl::ColorSpace::Gray, value ) );
+}
+
+class StrokeRecordingTest : public InterfaceTest
+{
+protected:
+   StrokeRecordingTest() : window( host.OpenWindow( "Image", GreyImage( 400, 300 ) ) ) {}
+
+   pcl::Image& Pixels() { return static_cast<pcl::Image&>( *window.mainView.image ); }
+   pcl::View Main() { return host.MainViewOf( window ); }
+
+   void Press( double x, double y, int button = pcl::MouseButton::Left )
+   {
+      pcl::View view = Main();
+      ui->DynamicMousePress( view, { x, y }, button, unsigned( button ), 0 );
+   }
+   void Move( double x, double y )
+   {
+      pcl::View view = Main();
+      ui->DynamicMouseMove( view, { x, y }, pcl::MouseButton::Left, 0 );
+   }
+   void Release()
+   {
+      pcl::View view = Main();
+      ui->DynamicMouseRelease( view, { 0, 0 }, pcl::MouseButton::Left, 0, 0 );
+   }
+
+   // The newest stroke's points, relative to its first.
+   Points RelativePoints() const
+   {
+      const StrokeRecord& stroke = std::as_const( ui->history )[ui->history.Length() - 1];
+      Points points;
+      for ( const SequenceEntry& p : stroke.points )
+         points.push_back( { p.x - stroke.points[0].x, p.y - stroke.points[0].y } );
+      return points;
+   }
+
+   TestWindow& window;
+};
+
+TEST_F( StrokeRecordingTest, TheFirstPressBeginsASessionAndTheSecondPaints )
+{
+   ui->brush = HardBrush( 5, 1.0f, 1 );
+   Press( 100, 100 );
+   ASSERT_NE( ui->sessionView, nullptr );
+   EXPECT_TRUE( ui->mouseInside );
+   EXPECT_EQ( ui->pressedButton, 0 );
+   EXPECT_TRUE( ui->history.IsEmpty() );
+   EXPECT_EQ( Pixels()( 100, 100 ), 0.25f );
+
+   Press( 100, 100 );
+   EXPECT_EQ( ui->history.Length(), 1u );
+   EXPECT_TRUE( ui->strokeInProgress );
+   EXPECT_EQ( Pixels()( 100, 100 ), 0.99999f );
+   EXPECT_FALSE( host.RequestsStartingWith( "regenerate Image 95 95 106 106" ).empty() );
+   Release();
+   EXPECT_FALSE( ui->strokeInProgress );
+   EXPECT_EQ( host.RequestsStartingWith( "broadcast" ).size(), 1u );
+}
+
+TEST_F( StrokeRecordingTest, PressesThatChangeNothing )
+{
+   TestView& preview = host.AddPreview( window, "Image/Preview" );
+   pcl::View previewView = host.ViewOf( preview );
+   try
+   {
+      ui->DynamicMousePress( previewView, { 1, 1 }, pcl::MouseButton::Left, 1, 0 );
+      ADD_FAILURE() << "a press on a preview began a session";
+   }
+   catch ( const pcl::Error& error )
+   {
+      EXPECT_EQ( error.Message(), "<p>Corvane cannot run on previews. Please select a main view.</p>" );
+   }
+   EXPECT_EQ( ui->sessionView, nullptr );
+   EXPECT_EQ( ui->pressedButton, 0 );
+
+   Press( 10, 10, pcl::MouseButton::Right );
+   EXPECT_EQ( ui->sessionView, nullptr );
+   ui->busy = true;
+   Press( 10, 10 );
+   EXPECT_EQ( ui->sessionView, nullptr );
+}
+
+TEST_F( StrokeRecordingTest, MovesAddPointsAlongTheLineWalkWithTheBrushSpacing )
+{
+   struct Case
+   {
+      BrushSettings brush;
+      std::vector<std::pair<double, double>> moves;  // from the press at (100, 100)
+      Points expected;
+   };
+   const Case cases[] = {
+      { Brush( 75, 0.5f, 1.0f ), { { 200, 100 } }, { { 0, 0 }, { 25, 0 }, { 50, 0 }, { 75, 0 }, { 100, 0 } } },
+      { Brush( 75, 0.5f, 1.0f ), { { 160, 100 }, { 185, 100 } }, { { 0, 0 }, { 25, 0 }, { 50, 0 }, { 75, 0 } } },
+      { Brush( 10, 0.5f, 0.5f ), { { 103, 101 } }, { { 0, 0 }, { 1, 0 }, { 2, 1 }, { 3, 1 } } },
+      { Brush( 2, 0.5f, 1.0f ), { { 103, 101 } }, { { 0, 0 }, { 1, 0 }, { 2, 1 }, { 3, 1 } } },
+      { Brush( 2, 0.5f, 1.0f ), { { 102, 102 } }, { { 0, 0 }, { 1, 1 }, { 2, 2 } } },
+      { Brush( 2, 0.5f, 1.0f ), { { 100.9, 100.2 } }, { { 0, 0 } } },
+   };
+   for ( const Case& c : cases )
+   {
+      ui->EndSession();
+      ui->brush = c.brush;
+      Press( 100, 100 );
+      Press( 100, 100 );
+      for ( const auto& [x, y] : c.moves )
+         Move( x, y );
+      EXPECT_EQ( RelativePoints(), c.expected ) << "size " << c.brush.size;
+      Release();
+   }
+}
+
+TEST_F( StrokeRecordingTest, AMoveOntoTheLastPointAddsNothingAndRepaintsNothing )
+{
+   ui->brush = HardBrush( 3, 1.0f, 1 );
+   Press( 50, 50 );
+   Press( 50, 50 );
+   host.requests.clear();
+   Move( 50.5, 50.5 );
+   EXPECT_EQ( ui->history[0].points.Length(), 1u );
+   EXPECT_TRUE( host.RequestsStartingWith( "regenerate" ).empty() );
+}
+
+TEST_F( StrokeRecordingTest, CursorPositionsTruncateTowardZero )
+{
+   ui->brush = HardBrush( 1, 1.0f, 1 );
+   Press( 5, 5 );
+   for ( double x : { -0.7, 0.7 } )
+   {
+      Press( x, x );
+      const SequenceEntry& first = std::as_const( ui->history )[ui->history.Length() - 1].points[0];
+      EXPECT_EQ( first.x, 0 );
+      EXPECT_EQ( first.y, 0 );
+      Release();
+   }
+}
+
+TEST_F( StrokeRecordingTest, PointsOutsideTheImageAreRecordedAndPaintNothing )
+{
+   ui->brush = HardBrush( 2, 1.0f, 1 );  // spacing 0: every pixel of the walk
+   Press( 398, 10 );
+   Press( 398, 10 );
+   Move( 410, 10 );
+   Release();
+   EXPECT_EQ( ui->history[0].points.Length(), 13u );
+   EXPECT_EQ( ui->history[0].bounds, ( pcl::Rect{ 396, 8, 413, 13 } ) );
+   for ( int col = 0; col < ui->tiles.Cols(); ++col )
+      EXPECT_EQ( ui->tiles.IsSaved( 0, col ), col == 3 ) << col;
+   EXPECT_EQ( Pixels()( 399, 10 ), 0.99999f );
+}
+
+TEST_F( StrokeRecordingTest, StrokeBounds )
+{
+   StrokeRecord stroke( pcl::View::Null(), Brush( 5, 0.5f, 1.0f ), 0, 0 );
+   stroke.UpdateBounds();
+   EXPECT_EQ( stroke.bounds, ( pcl::Rect{ 0, 0, 0, 0 } ) );
+   stroke.points.Add( At( 10, 20 ) );
+   stroke.UpdateBounds();
+   EXPECT_EQ( stroke.bounds, ( pcl::Rect{ 5, 15, 16, 26 } ) );
+}
+
+TEST_F( StrokeRecordingTest, AHistoryKeyEndsTheDrag )
+{
+   ui->brush = HardBrush( 3, 1.0f, 1 );
+   Press( 50, 50 );
+   Press( 50, 50 );
+   Move( 60, 50 );
+   Release();
+   Press( 100, 100 );  // a second stroke, still held
+   pcl::View view = Main();
+   EXPECT_TRUE( ui->DynamicKeyPress( view, 0x5A, pcl::KeyModifier::Control ) );
+   EXPECT_EQ( ui->pressedButton, 0 );
+   EXPECT_FALSE( ui->strokeInProgress );
+   const pcl::Image afterUndo = DeepCopy( Pixels() );
+   Move( 150, 100 );
+   EXPECT_EQ( ui->history.Length(), 1u );
+   EXPECT_EQ( ui->history[0].points.Length(), 11u );
+   EXPECT_TRUE( SamePixels( Pixels(), afterUndo ) );
+}
+
+// Aborts at the first step of the image's status monitor.
+struct AbortAtOnce : pcl::StatusCallback
+{
+   bool Updated( const pcl::StatusMonitor& ) override { return true; }
+};
+
+TEST_F( StrokeRecordingTest, AStrokeWhoseStartFailedLeavesNothingBehind )
+{
+   ui->brush = HardBrush( 3, 1.0f, 1 );
+   Press( 50, 50 );
+   Press( 50, 50 );
+   Release();
+   pcl::View view = Main();
+   ui->DynamicKeyPress( view, 0x5A, pcl::KeyModifier::Control );  // undone: a redo entry
+   const pcl::Image before = DeepCopy( Pixels() );
+   host.requests.clear();
+
+   AbortAtOnce abort;
+   Pixels().Status().SetCallback( &abort );
+   Pixels().Status().Initialize( "", 1 );  // the first dab completes it
+   Press( 80, 80 );
+   Pixels().Status().SetCallback( nullptr );
+   EXPECT_TRUE( ui->history.IsEmpty() );
+   EXPECT_EQ( ui->redoHistory.Length(), 1u );
+   EXPECT_EQ( ui->pressedButton, 0 );
+   EXPECT_FALSE( ui->strokeInProgress );
+   EXPECT_TRUE( SamePixels( Pixels(), before ) );
+   EXPECT_TRUE( host.RequestsStartingWith( "error" ).empty() );  // an abort is not shown
+
+   Press( 80, 80 );  // the next stroke paints from the right source
+   EXPECT_EQ( ui->history.Length(), 1u );
+}
+
+} // namespace
+} // namespace test

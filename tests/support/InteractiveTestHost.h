@@ -1,0 +1,95 @@
+#pragma once
+
+#include "platform/HostApi.h"
+#include "platform/ImageVariant.h"
+#include "platform/MessageBox.h"
+#include "platform/View.h"
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pcl
+{
+struct HostView
+{
+};
+struct HostWindow
+{
+};
+struct HostControl
+{
+};
+} // namespace pcl
+
+namespace test
+{
+
+struct TestWindow;
+
+struct TestView : pcl::HostView
+{
+   TestWindow* window = nullptr;
+   bool isPreview = false;
+   pcl::ImageVariant image;
+   std::string id;
+};
+
+struct TestWindow : pcl::HostWindow
+{
+   TestView mainView;
+   std::vector<std::unique_ptr<TestView>> previews;
+   TestWindow* mask = nullptr;
+   bool maskEnabled = true;
+   bool maskInverted = false;
+   double zoom = 1;  // viewport pixels per image pixel; no scrolling
+};
+
+// An in-process host for unit tests of the interface: image windows made by
+// the test, and a record of every request the module makes of the host.
+// Constructing one installs it as the module's host; the last one made
+// serves until it is destroyed.
+class InteractiveTestHost
+{
+public:
+   InteractiveTestHost();
+   ~InteractiveTestHost();
+
+   InteractiveTestHost( const InteractiveTestHost& ) = delete;
+   InteractiveTestHost& operator=( const InteractiveTestHost& ) = delete;
+
+   // A window showing the image (owned by the window); becomes the active one.
+   TestWindow& OpenWindow( const std::string& id, pcl::ImageVariant image );
+   TestView& AddPreview( TestWindow& window, const std::string& id );
+
+   static pcl::View ViewOf( TestView& view ) { return pcl::View( &view ); }
+   static pcl::View MainViewOf( TestWindow& window ) { return pcl::View( &window.mainView ); }
+
+   // What the module asked for, in order: "add-target ID", "remove-target ID",
+   // "broadcast ID", "regenerate ID x0 y0 x1 y1", "update ID x0 y0 x1 y1",
+   // "regenerate-viewport ID", "title TEXT", "cancel", "message TEXT",
+   // "error TEXT", and the drawing: "composition OP", "antialiasing on",
+   // "pen COLOR WIDTH STYLE CAP JOIN", "brush STYLE", "ellipse x0 y0 x1 y1".
+   std::vector<std::string> requests;
+   std::vector<pcl::HostView*> dynamicTargets;
+   TestWindow* activeWindow = nullptr;
+
+   // Answers to the next message boxes, in order; a box without an answer
+   // gets its escape button.
+   std::deque<pcl::StdButton> answers;
+
+   // The requests that start with the prefix.
+   std::vector<std::string> RequestsStartingWith( const std::string& prefix ) const;
+
+   static InteractiveTestHost& Current();
+
+   // The interface window, one for every host (the interface keeps its handle).
+   static pcl::HostControl* InterfaceWindow();
+
+private:
+   std::vector<std::unique_ptr<TestWindow>> m_windows;
+   InteractiveTestHost* m_previous;
+};
+
+} // namespace test
