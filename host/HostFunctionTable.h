@@ -23,7 +23,8 @@ pcl::HostFunction AsHostFunction( Function function )
 }
 
 // The host functions of the interactive side: dynamic targets, windows and
-// their redraw requests, interfaces, message boxes and error reports.
+// their redraw requests, interfaces, message boxes, error reports and
+// drawing.
 std::span<const NamedHostFunction> InteractiveHostFunctions();
 
 } // namespace corvane_host

@@ -21,7 +21,8 @@ namespace corvane_host
 namespace
 {
 constexpr double zoomStep = 2;
-constexpr int largestInitialSide = 800;
+constexpr int largestInitialSide = 640;
+constexpr int smallestInitialSide = 200;
 } // namespace
 
 ImageWindowWidget::ImageWindowWidget( ImageWindow& window, QWidget* parent )
@@ -57,8 +58,8 @@ QSize ImageWindowWidget::sizeHint() const
 {
    const Viewport& viewport = m_window.Viewport();
    const int frame = 2 * frameWidth();
-   return QSize( std::min( viewport.ContentWidth(), largestInitialSide ) + frame,
-                 std::min( viewport.ContentHeight(), largestInitialSide ) + frame );
+   auto side = []( int content ) { return std::clamp( content, smallestInitialSide, largestInitialSide ); };
+   return QSize( side( viewport.ContentWidth() ) + frame, side( viewport.ContentHeight() ) + frame );
 }
 
 void ImageWindowWidget::SetZoom( double zoom )

@@ -284,7 +284,7 @@ void MainWindow::WindowOpened( ImageWindow& window )
    m_subWindows[&window] = sub;
    connect( widget, &ImageWindowWidget::Activated, this, [this, sub] { m_area->setActiveSubWindow( sub ); } );
    sub->show();
-   sub->resize( sub->sizeHint() );
+   sub->adjustSize();
 }
 
 void MainWindow::WindowClosing( ImageWindow& window )

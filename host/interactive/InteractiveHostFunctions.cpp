@@ -3,6 +3,7 @@
 #include "ImageWindow.h"
 #include "View.h"
 #include "interactive/DynamicMode.h"
+#include "interactive/GraphicsContext.h"
 #include "interactive/InterfaceRegistry.h"
 #include "interactive/UserDialogs.h"
 #include "interactive/Workspace.h"
@@ -14,7 +15,8 @@ namespace
 {
 
 // A handle the module passes back is the address of one of the host's own
-// objects (see HostHandles.h). The only controls so far are interface windows.
+// objects (see HostHandles.h). The only controls so far are interface
+// windows, the only graphics contexts those of dynamic drawing.
 
 View& AsView( pcl::HostView* handle )
 {
@@ -29,6 +31,11 @@ ImageWindow& AsWindow( pcl::HostWindow* handle )
 InterfaceWindow& AsControl( pcl::HostControl* handle )
 {
    return *static_cast<InterfaceWindow*>( handle );
+}
+
+GraphicsContext& AsGraphics( pcl::HostGraphics* handle )
+{
+   return *static_cast<GraphicsContext*>( handle );
 }
 
 void ViewAddToDynamicTargets( pcl::HostView* view )
@@ -140,6 +147,31 @@ void ReportError( const char* message )
    UserDialogs::Current().ShowError( message != nullptr ? message : "" );
 }
 
+void GraphicsSetCompositionOperator( pcl::HostGraphics* graphics, int op )
+{
+   AsGraphics( graphics ).SetCompositionOperator( op );
+}
+
+void GraphicsEnableAntialiasing( pcl::HostGraphics* graphics, bool enable )
+{
+   AsGraphics( graphics ).EnableAntialiasing( enable );
+}
+
+void GraphicsSetPen( pcl::HostGraphics* graphics, uint32_t color, float width, int style, int cap, int join )
+{
+   AsGraphics( graphics ).SetPen( color, width, style, cap, join );
+}
+
+void GraphicsSetBrush( pcl::HostGraphics* graphics, uint32_t color, int style )
+{
+   AsGraphics( graphics ).SetBrush( color, style );
+}
+
+void GraphicsDrawEllipse( pcl::HostGraphics* graphics, double x0, double y0, double x1, double y1 )
+{
+   AsGraphics( graphics ).DrawEllipse( x0, y0, x1, y1 );
+}
+
 const NamedHostFunction s_functions[] = {
    { pcl::ViewAddToDynamicTargetsName, AsHostFunction<pcl::ViewDynamicTargetFunction>( ViewAddToDynamicTargets ) },
    { pcl::ViewRemoveFromDynamicTargetsName,
@@ -164,6 +196,12 @@ const NamedHostFunction s_functions[] = {
    { pcl::ControlSetWindowTitleName, AsHostFunction<pcl::ControlSetTextFunction>( ControlSetWindowTitle ) },
    { pcl::MessageBoxExecuteName, AsHostFunction<pcl::MessageBoxExecuteFunction>( MessageBoxExecute ) },
    { pcl::ReportErrorName, AsHostFunction<pcl::ReportErrorFunction>( ReportError ) },
+   { pcl::GraphicsSetCompositionOperatorName,
+     AsHostFunction<pcl::GraphicsSetIntegerFunction>( GraphicsSetCompositionOperator ) },
+   { pcl::GraphicsEnableAntialiasingName, AsHostFunction<pcl::GraphicsSetFlagFunction>( GraphicsEnableAntialiasing ) },
+   { pcl::GraphicsSetPenName, AsHostFunction<pcl::GraphicsSetPenFunction>( GraphicsSetPen ) },
+   { pcl::GraphicsSetBrushName, AsHostFunction<pcl::GraphicsSetBrushFunction>( GraphicsSetBrush ) },
+   { pcl::GraphicsDrawEllipseName, AsHostFunction<pcl::GraphicsDrawRectFunction>( GraphicsDrawEllipse ) },
 };
 
 } // namespace
