@@ -1,8 +1,10 @@
 #include "HostFunctions.h"
 
 #include "Console.h"
+#include "HostFunctionTable.h"
 #include "ImageWindow.h"
 #include "View.h"
+#include "interactive/InterfaceRegistry.h"
 
 #include <cstring>
 #include <vector>
@@ -35,9 +37,12 @@ const pcl::PixelTraitsLUT* GetPixelTraitsLUT()
    return &tables;
 }
 
+// The host registers the module's interfaces as it receives the module.
 void InstallModule( pcl::MetaModule* module )
 {
    s_installedModule = module;
+   if ( module != nullptr )
+      InterfaceRegistry::Instance().Register( *module );
 }
 
 // --- Views and image windows ----------------------------------------------
@@ -116,20 +121,8 @@ bool StatusReport( pcl::StatusEvent event, const char* info, std::size_t count, 
    return Console::Instance().Report( event, info != nullptr ? info : "", count, total );
 }
 
-template <typename Function>
-pcl::HostFunction AsHostFunction( Function function )
-{
-   return reinterpret_cast<pcl::HostFunction>( function );
-}
-
-struct NamedFunction
-{
-   const char* name;
-   pcl::HostFunction function;
-};
-
-// Every function the host offers, by name.
-const NamedFunction s_hostFunctions[] = {
+// The functions of the batch side, by name.
+const NamedHostFunction s_batchFunctions[] = {
    { pcl::GetPixelTraitsLUTName, AsHostFunction<pcl::GetPixelTraitsLUTFunction>( GetPixelTraitsLUT ) },
    { pcl::InstallModuleName, AsHostFunction<pcl::InstallModuleFunction>( InstallModule ) },
    { pcl::ViewIsPreviewName, AsHostFunction<pcl::ViewIsPreviewFunction>( ViewIsPreview ) },
@@ -152,16 +145,20 @@ pcl::HostFunction ResolveHostFunction( const char* name )
 {
    if ( name == nullptr )
       return nullptr;
-   for ( const NamedFunction& entry : s_hostFunctions )
-      if ( std::strcmp( name, entry.name ) == 0 )
-         return entry.function;
+   for ( std::span<const NamedHostFunction> table : { std::span<const NamedHostFunction>( s_batchFunctions ),
+                                                      InteractiveHostFunctions() } )
+      for ( const NamedHostFunction& entry : table )
+         if ( std::strcmp( name, entry.name ) == 0 )
+            return entry.function;
    return nullptr;
 }
 
 std::vector<const char*> HostFunctionNames()
 {
    std::vector<const char*> names;
-   for ( const NamedFunction& entry : s_hostFunctions )
+   for ( const NamedHostFunction& entry : s_batchFunctions )
+      names.push_back( entry.name );
+   for ( const NamedHostFunction& entry : InteractiveHostFunctions() )
       names.push_back( entry.name );
    return names;
 }

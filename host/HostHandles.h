@@ -2,9 +2,10 @@
 
 #include "platform/HostApi.h"
 
-// The module holds views and image windows as opaque handles. In this host a
-// handle is the address of the host's own View or ImageWindow, which derive
-// from these empty bases, so a handle converts back with a static_cast.
+// The module holds views, image windows, controls and drawing contexts as
+// opaque handles. In this host a handle is the address of the host's own
+// object, which derives from one of these empty bases, so a handle converts
+// back with a static_cast.
 namespace pcl
 {
 struct HostView
@@ -12,6 +13,14 @@ struct HostView
 };
 
 struct HostWindow
+{
+};
+
+struct HostControl
+{
+};
+
+struct HostGraphics
 {
 };
 } // namespace pcl

@@ -2,6 +2,8 @@
 
 #include "HostHandles.h"
 #include "View.h"
+#include "interactive/Viewport.h"
+#include "interactive/WindowDisplay.h"
 
 #include "platform/ImageVariant.h"
 
@@ -17,7 +19,8 @@ namespace corvane_host
 // mask, with an enabled and an inverted flag. A mask always has the width and
 // height of the window's image. Windows stay where they are made (views and
 // masked windows refer to them); a mask window that closes stops being the
-// mask of the windows that used it.
+// mask of the windows that used it. The window shows one of its views (the
+// current view) through a viewport, on a display.
 class ImageWindow : public pcl::HostWindow
 {
 public:
@@ -35,9 +38,23 @@ public:
    const View& MainView() const { return *m_mainView; }
    pcl::AbstractImage& Image() const { return m_mainView->Image(); }
 
-   // A new preview showing a copy of the image as it is now.
+   // A new preview showing a copy of the image as it is now, or of a
+   // rectangle of it. Throws pcl::Error for a rectangle not inside the image
+   // or without pixels, and for an identifier in use.
    View& CreatePreview( std::string id );
+   View& CreatePreview( std::string id, const pcl::Rect& rect );
    const std::vector<std::unique_ptr<View>>& Previews() const { return m_previews; }
+   // The view with this identifier: the main view or a preview; null if none.
+   View* FindView( const std::string& id );
+
+   // The view the window shows (at first its main view), and a change of it.
+   View& CurrentView() const { return *m_currentView; }
+   void SelectView( View& view );
+
+   // Gives the main view another image (its processing history starts anew;
+   // previews keep theirs). A mask relation that no longer fits the new
+   // geometry ends. Throws pcl::Error as the constructor does.
+   void ReplaceImage( pcl::ImageVariant image );
 
    // Makes maskWindow this window's mask, enabled. Throws pcl::Error, changing
    // nothing, when its image differs in width or height from this window's.
@@ -49,11 +66,27 @@ public:
    bool IsMaskEnabled() const { return m_maskEnabled; }
    void InvertMask( bool invert = true ) { m_maskInverted = invert; }
    bool IsMaskInverted() const { return m_maskInverted; }
+   // The windows that use this one as their mask.
+   const std::vector<ImageWindow*>& MaskedWindows() const { return m_maskedWindows; }
+
+   corvane_host::Viewport& Viewport() { return m_viewport; }
+   const corvane_host::Viewport& Viewport() const { return m_viewport; }
+
+   // Where redraw requests go; null puts back the window's own display, which
+   // does nothing.
+   WindowDisplay& Display() const { return *m_display; }
+   void SetDisplay( WindowDisplay* display );
 
 private:
+   void RefuseViewId( const std::string& id );
+
    std::string m_id;
    std::unique_ptr<View> m_mainView;
    std::vector<std::unique_ptr<View>> m_previews;
+   View* m_currentView = nullptr;
+   corvane_host::Viewport m_viewport;
+   WindowDisplay m_ownDisplay;
+   WindowDisplay* m_display = &m_ownDisplay;
    ImageWindow* m_mask = nullptr;
    bool m_maskEnabled = false;
    bool m_maskInverted = false;

@@ -3,6 +3,7 @@
 #include "Console.h"
 #include "PixelRecord.h"
 #include "View.h"
+#include "interactive/DynamicMode.h"
 
 #include "platform/Error.h"
 #include "platform/MetaProcess.h"
@@ -53,6 +54,7 @@ ExecutionResult ExecuteInstance( pcl::ProcessImplementation& instance, View& vie
       throw pcl::Error( whyNot.IsEmpty() ? ProcessIdOf( instance ) + " cannot be executed on the view '" + view.Id() + "'."
                                          : whyNot.ToUTF8().ToStdString() );
    view.ThrowIfLocked();
+   DynamicMode::Instance().RefuseIfTarget( view, ( "execute " + ProcessIdOf( instance ) ).c_str() );
 
    std::optional<PixelRecord> record;
    if ( ( instance.UndoMode( handle ) & pcl::UndoFlag::PixelData ) != 0 )

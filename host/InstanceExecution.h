@@ -16,7 +16,8 @@ enum class ExecutionResult
 // Executes a process instance on a view, as the host's process-execution
 // context does:
 //  - refuses a view the instance cannot execute on (its reason as the
-//    pcl::Error) and a view that is locked, before anything happens;
+//    pcl::Error), a view that is locked and a view that is a dynamic target
+//    of an interface, before anything happens;
 //  - when the instance's undo mode asks for the pixel data, records the
 //    view's pixels before the execution;
 //  - calls BeforeExecution, ExecuteOn and AfterExecution;

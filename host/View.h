@@ -44,6 +44,13 @@ public:
    bool IsLocked() const { return m_locked; }
    void ThrowIfLocked() const;
 
+   // A new image for the view; its processing history starts anew.
+   void ReplaceImage( pcl::ImageVariant image )
+   {
+      m_image = std::move( image );
+      m_history = ProcessingHistory();
+   }
+
    ProcessingHistory& History() { return m_history; }
    const ProcessingHistory& History() const { return m_history; }
 

@@ -1,5 +1,6 @@
-// corvane-host: a headless host for the Corvane module. Loads the module
-// library, and runs one command on it.
+// corvane-host: a host for the Corvane module. Loads the module library, and
+// runs one command on it: a batch command, the desktop application or an
+// event script.
 
 #include "CommandLine.h"
 #include "Console.h"
@@ -9,6 +10,8 @@
 #include "ModuleLoader.h"
 #include "ModuleReport.h"
 #include "TextFiles.h"
+#include "gui/GuiApplication.h"
+#include "script/ScriptCommand.h"
 
 #include "platform/Error.h"
 
@@ -39,6 +42,9 @@ const char* usageText =
    "                                or disabled when asked) and write the result\n"
    "  demo [FOLDER]                 paint a built-in instance on a built-in sky, without and with\n"
    "                                a mask, into FOLDER (demo-output) as FITS and PNG files\n"
+   "  gui [IMAGE.fits ...]          the desktop application, with the images open\n"
+   "  script FILE                   the desktop application on Qt's offscreen platform, driven by\n"
+   "                                the event script FILE\n"
    "\n"
    "--module PATH loads the module library at PATH instead of the Corvane-pxm.so\n"
    "beside this program. Progress goes to stderr; Ctrl+C aborts an execution.\n"
@@ -119,6 +125,10 @@ int Run( const CommandLine& line )
       return corvane_host::RunExecute( line );
    if ( line.command == "demo" )
       return corvane_host::RunDemo( line );
+   if ( line.command == "gui" )
+      return corvane_host::RunGui( line );
+   if ( line.command == "script" )
+      return corvane_host::RunScript( line );
    throw UsageError{ "unknown command '" + line.command + "'" };
 }
 

@@ -1,5 +1,6 @@
 #include "imagefiles/PngPreview.h"
 
+#include "SampleValues.h"
 #include "imagefiles/AtomicFile.h"
 #include "platform/Error.h"
 
@@ -16,21 +17,6 @@ namespace corvane_host
 namespace
 {
 
-template <class P>
-uint8_t PreviewByte( typename P::sample s )
-{
-   double v;
-   if constexpr ( P::isFloat )
-      v = double( s );
-   else
-      v = double( s ) / double( P::maxSampleValue );
-   if ( !( v > 0 ) )
-      return 0;
-   if ( v >= 1 )
-      return 255;
-   return uint8_t( std::lround( v * 255 ) );
-}
-
 // The picture as interleaved 8-bit rows.
 template <class P>
 std::vector<uint8_t> PreviewRows( const pcl::GenericImage<P>& image )
@@ -41,7 +27,7 @@ std::vector<uint8_t> PreviewRows( const pcl::GenericImage<P>& image )
    {
       const auto* plane = image.PixelData( c );
       for ( size_t i = 0; i < image.NumberOfPixels(); ++i )
-         bytes[i * channels + c] = PreviewByte<P>( plane[i] );
+         bytes[i * channels + c] = DisplayByte<P>( plane[i] );
    }
    return bytes;
 }

@@ -1,0 +1,83 @@
+#include "gui/DialogBoxes.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <map>
+
+namespace corvane_host
+{
+
+namespace
+{
+
+QMessageBox::Icon QtIcon( pcl::StdIcon icon )
+{
+   switch ( icon )
+   {
+   case pcl::StdIcon::Question:
+      return QMessageBox::Question;
+   case pcl::StdIcon::Information:
+      return QMessageBox::Information;
+   case pcl::StdIcon::Warning:
+      return QMessageBox::Warning;
+   case pcl::StdIcon::Error:
+      return QMessageBox::Critical;
+   default:
+      return QMessageBox::NoIcon;
+   }
+}
+
+QMessageBox::StandardButton QtButton( pcl::StdButton button )
+{
+   switch ( button )
+   {
+   case pcl::StdButton::Ok:
+      return QMessageBox::Ok;
+   case pcl::StdButton::Cancel:
+      return QMessageBox::Cancel;
+   case pcl::StdButton::Yes:
+      return QMessageBox::Yes;
+   case pcl::StdButton::No:
+      return QMessageBox::No;
+   case pcl::StdButton::Abort:
+      return QMessageBox::Abort;
+   case pcl::StdButton::Retry:
+      return QMessageBox::Retry;
+   case pcl::StdButton::Ignore:
+      return QMessageBox::Ignore;
+   default:
+      return QMessageBox::NoButton;
+   }
+}
+
+} // namespace
+
+pcl::StdButton DialogBoxes::AskMessageBox( const MessageBoxRequest& request )
+{
+   QMessageBox box( QtIcon( request.icon ), QString::fromStdString( request.caption ),
+                    QString::fromStdString( request.text ), QMessageBox::NoButton, m_parent );
+   std::map<QAbstractButton*, pcl::StdButton> answers;
+   for ( pcl::StdButton button : request.buttons )
+   {
+      if ( button == pcl::StdButton::NoButton )
+         continue;
+      QPushButton* added = box.addButton( QtButton( button ) );
+      answers[added] = button;
+      if ( button == request.defaultButton )
+         box.setDefaultButton( added );
+      if ( button == request.escapeButton )
+         box.setEscapeButton( added );
+   }
+   box.exec();
+   const auto answer = answers.find( box.clickedButton() );
+   return answer != answers.end() ? answer->second : request.escapeButton;
+}
+
+void DialogBoxes::ShowError( const std::string& message )
+{
+   QMessageBox::critical( m_parent, QObject::tr( "Error" ), QString::fromStdString( message ) );
+}
+
+} // namespace corvane_host

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "interactive/UserDialogs.h"
+
+class QWidget;
+
+namespace corvane_host
+{
+
+// The host's questions and error reports as Qt message boxes over a parent
+// window.
+class DialogBoxes : public UserDialogs
+{
+public:
+   explicit DialogBoxes( QWidget* parent ) : m_parent( parent ) {}
+
+   pcl::StdButton AskMessageBox( const MessageBoxRequest& request ) override;
+   void ShowError( const std::string& message ) override;
+
+private:
+   QWidget* m_parent;
+};
+
+} // namespace corvane_host

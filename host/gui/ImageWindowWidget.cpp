@@ -1,0 +1,276 @@
+#include "gui/ImageWindowWidget.h"
+
+#include "ImageWindow.h"
+#include "gui/ImageRendering.h"
+#include "gui/InputCodes.h"
+#include "gui/PainterGraphics.h"
+#include "interactive/DynamicMode.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cmath>
+
+namespace corvane_host
+{
+
+namespace
+{
+constexpr double zoomStep = 2;
+constexpr int largestInitialSide = 640;
+constexpr int smallestInitialSide = 200;
+} // namespace
+
+ImageWindowWidget::ImageWindowWidget( ImageWindow& window, QWidget* parent )
+   : QAbstractScrollArea( parent ), m_window( window )
+{
+   viewport()->setMouseTracking( true );
+   viewport()->setAttribute( Qt::WA_OpaquePaintEvent );
+   setFocusPolicy( Qt::StrongFocus );
+   m_window.SetDisplay( this );
+   UpdateScrollBars();
+}
+
+ImageWindowWidget::~ImageWindowWidget()
+{
+   Detach();
+}
+
+void ImageWindowWidget::Detach()
+{
+   if ( !m_attached )
+      return;
+   m_window.SetDisplay( nullptr );
+   m_attached = false;
+   hide();
+}
+
+View& ImageWindowWidget::CurrentView() const
+{
+   return m_window.CurrentView();
+}
+
+QSize ImageWindowWidget::sizeHint() const
+{
+   const Viewport& viewport = m_window.Viewport();
+   const int frame = 2 * frameWidth();
+   auto side = []( int content ) { return std::clamp( content, smallestInitialSide, largestInitialSide ); };
+   return QSize( side( viewport.ContentWidth() ) + frame, side( viewport.ContentHeight() ) + frame );
+}
+
+void ImageWindowWidget::SetZoom( double zoom )
+{
+   m_window.Viewport().SetZoom( zoom );
+   UpdateScrollBars();
+   viewport()->update();
+}
+
+void ImageWindowWidget::ZoomToFit()
+{
+   SetZoom( m_window.Viewport().FitZoom() );
+}
+
+void ImageWindowWidget::ZoomIn()
+{
+   SetZoom( std::min( 64.0, m_window.Viewport().Zoom() * zoomStep ) );
+}
+
+void ImageWindowWidget::ZoomOut()
+{
+   SetZoom( std::max( 1.0 / 64, m_window.Viewport().Zoom() / zoomStep ) );
+}
+
+void ImageWindowWidget::ShowMask( bool show )
+{
+   m_maskShown = show;
+   viewport()->update();
+}
+
+void ImageWindowWidget::UpdateScrollBars()
+{
+   Viewport& model = m_window.Viewport();
+   model.SetSize( viewport()->width(), viewport()->height() );
+   horizontalScrollBar()->setPageStep( model.Width() );
+   verticalScrollBar()->setPageStep( model.Height() );
+   horizontalScrollBar()->setRange( 0, std::max( 0, model.ContentWidth() - model.Width() ) );
+   verticalScrollBar()->setRange( 0, std::max( 0, model.ContentHeight() - model.Height() ) );
+   model.SetScroll( horizontalScrollBar()->value(), verticalScrollBar()->value() );
+}
+
+void ImageWindowWidget::resizeEvent( QResizeEvent* event )
+{
+   QAbstractScrollArea::resizeEvent( event );
+   UpdateScrollBars();
+}
+
+void ImageWindowWidget::scrollContentsBy( int, int )
+{
+   m_window.Viewport().SetScroll( horizontalScrollBar()->value(), verticalScrollBar()->value() );
+   viewport()->update();
+}
+
+// --- Drawing ------------------------------------------------------------------
+
+void ImageWindowWidget::paintEvent( QPaintEvent* event )
+{
+   QPainter painter( viewport() );
+   PaintViewport( painter, event->rect() );
+}
+
+void ImageWindowWidget::PaintViewport( QPainter& painter, const QRect& rect )
+{
+   View& view = CurrentView();
+   MaskOverlay overlay;
+   if ( m_maskShown && m_window.Mask() != nullptr && view.IsMainView() )
+      overlay = { &m_window.Mask()->Image(), m_window.IsMaskInverted() };
+   painter.drawImage( rect.topLeft(), RenderViewport( view.Image(), m_window.Viewport(), rect, overlay ) );
+
+   // The interface draws over what it says it needs, one viewport pixel wider
+   // than what was repainted.
+   const QRectF widened = QRectF( rect ).adjusted( -1, -1, 1, 1 );
+   const pcl::DRect region = m_window.Viewport().ViewportToImage(
+      pcl::DRect{ widened.left(), widened.top(), widened.right(), widened.bottom() } );
+   DynamicMode& mode = DynamicMode::Instance();
+   if ( mode.RequiresUpdate( view, region ) )
+   {
+      painter.save();
+      painter.setClipRect( rect );
+      PainterGraphics graphics( painter );
+      mode.Paint( view, &graphics, region );
+      painter.restore();
+   }
+}
+
+QImage ImageWindowWidget::RenderAtZoomOne()
+{
+   const Viewport kept = m_window.Viewport();
+   Viewport& model = m_window.Viewport();
+   const pcl::AbstractImage& image = CurrentView().Image();
+   model.SetZoom( 1 );
+   model.SetSize( image.Width(), image.Height() );
+   model.SetScroll( 0, 0 );
+   QImage picture( image.Width(), image.Height(), QImage::Format_RGB32 );
+   {
+      QPainter painter( &picture );
+      PaintViewport( painter, picture.rect() );
+   }
+   model = kept;
+   return picture;
+}
+
+void ImageWindowWidget::RepaintImageRect( const pcl::DRect& rect )
+{
+   const pcl::DRect v = m_window.Viewport().ImageToViewport( rect );
+   const QRect area = QRectF( QPointF( v.x0, v.y0 ), QPointF( v.x1, v.y1 ) ).toAlignedRect().adjusted( -1, -1, 1, 1 );
+   viewport()->update( area.intersected( viewport()->rect() ) );
+}
+
+void ImageWindowWidget::RegenerateImageRect( const pcl::DRect& rect )
+{
+   RepaintImageRect( rect );
+}
+
+void ImageWindowWidget::UpdateImageRect( const pcl::DRect& rect )
+{
+   RepaintImageRect( rect );
+}
+
+void ImageWindowWidget::RegenerateViewport()
+{
+   const Viewport& model = m_window.Viewport();
+   if ( horizontalScrollBar()->maximum() != std::max( 0, model.ContentWidth() - model.Width() )
+        || verticalScrollBar()->maximum() != std::max( 0, model.ContentHeight() - model.Height() ) )
+      UpdateScrollBars();
+   viewport()->update();
+}
+
+void ImageWindowWidget::BringToFront()
+{
+   emit Activated( this );
+}
+
+double ImageWindowWidget::DisplayPixelRatio() const
+{
+   return devicePixelRatioF();
+}
+
+// --- Events -------------------------------------------------------------------
+
+pcl::DPoint ImageWindowWidget::ImagePosition( const QPointF& viewportPosition ) const
+{
+   return m_window.Viewport().ViewportToImage( pcl::DPoint{ viewportPosition.x(), viewportPosition.y() } );
+}
+
+bool ImageWindowWidget::viewportEvent( QEvent* event )
+{
+   if ( !m_attached )
+      return QAbstractScrollArea::viewportEvent( event );
+   if ( event->type() == QEvent::Enter )
+      DynamicMode::Instance().MouseEnter( CurrentView() );
+   else if ( event->type() == QEvent::Leave )
+      DynamicMode::Instance().MouseLeave( CurrentView() );
+   return QAbstractScrollArea::viewportEvent( event );
+}
+
+void ImageWindowWidget::mousePressEvent( QMouseEvent* event )
+{
+   DynamicMode::Instance().MousePress( CurrentView(), ImagePosition( event->position() ),
+                                       PlatformButton( event->button() ), PlatformButtons( event->buttons() ),
+                                       PlatformModifiers( event->modifiers() ) );
+}
+
+void ImageWindowWidget::mouseReleaseEvent( QMouseEvent* event )
+{
+   DynamicMode::Instance().MouseRelease( CurrentView(), ImagePosition( event->position() ),
+                                         PlatformButton( event->button() ), PlatformButtons( event->buttons() ),
+                                         PlatformModifiers( event->modifiers() ) );
+}
+
+void ImageWindowWidget::mouseMoveEvent( QMouseEvent* event )
+{
+   DynamicMode::Instance().MouseMove( CurrentView(), ImagePosition( event->position() ),
+                                      PlatformButtons( event->buttons() ), PlatformModifiers( event->modifiers() ) );
+}
+
+bool ImageWindowWidget::OfferKey( const QKeyEvent& event )
+{
+   return DynamicMode::Instance().KeyPress( CurrentView(), PlatformKey( event.key() ),
+                                            PlatformModifiers( event.modifiers() ) );
+}
+
+// Qt asks the focus widget first whether it takes a key before the host's
+// shortcuts get it: the interface is asked then, and a key it consumes
+// reaches no shortcut.
+bool ImageWindowWidget::event( QEvent* event )
+{
+   if ( event->type() == QEvent::ShortcutOverride && m_attached )
+   {
+      const auto& keyEvent = static_cast<const QKeyEvent&>( *event );
+      m_offeredKey = keyEvent.key();
+      m_offeredKeyConsumed = OfferKey( keyEvent );
+      if ( m_offeredKeyConsumed )
+      {
+         event->accept();
+         return true;
+      }
+   }
+   return QAbstractScrollArea::event( event );
+}
+
+void ImageWindowWidget::keyPressEvent( QKeyEvent* event )
+{
+   const bool offered = m_offeredKey == event->key();
+   const bool consumed = offered ? m_offeredKeyConsumed : OfferKey( *event );
+   m_offeredKey = 0;
+   m_offeredKeyConsumed = false;
+   if ( consumed )
+      event->accept();
+   else
+      QAbstractScrollArea::keyPressEvent( event );
+}
+
+} // namespace corvane_host

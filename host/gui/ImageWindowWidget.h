@@ -1,0 +1,89 @@
+#pragma once
+
+#include "interactive/WindowDisplay.h"
+
+#include <QAbstractScrollArea>
+#include <QImage>
+
+namespace corvane_host
+{
+
+class ImageWindow;
+class View;
+
+// The widget of an image window: shows the window's current view through
+// the window's viewport (zoom and scroll), with the mask as a tinted overlay
+// when asked, and the drawing of an interface in dynamic mode over it. It is
+// the window's display, so the host's redraw requests repaint just their
+// rectangles (Qt coalesces them). Mouse and key events on the viewport go,
+// in image coordinates and the platform's codes, to the interface in
+// dynamic mode; a key it does not consume goes on to the host.
+class ImageWindowWidget : public QAbstractScrollArea, public WindowDisplay
+{
+   Q_OBJECT
+
+public:
+   explicit ImageWindowWidget( ImageWindow& window, QWidget* parent = nullptr );
+   ~ImageWindowWidget() override;
+
+   ImageWindow& Window() const { return m_window; }
+
+   // The window is closing: the widget stops being its display and shows
+   // nothing more until it is deleted.
+   void Detach();
+
+   void SetZoom( double zoom );
+   void ZoomToFit();
+   void ZoomIn();
+   void ZoomOut();
+
+   bool IsMaskShown() const { return m_maskShown; }
+   void ShowMask( bool show );
+
+   // The current view as a person sees it at zoom 1, the interface's
+   // dynamic drawing included.
+   QImage RenderAtZoomOne();
+
+   QSize sizeHint() const override;
+
+   // WindowDisplay
+   void RegenerateImageRect( const pcl::DRect& rect ) override;
+   void UpdateImageRect( const pcl::DRect& rect ) override;
+   void RegenerateViewport() override;
+   void BringToFront() override;
+   double DisplayPixelRatio() const override;
+
+signals:
+   void Activated( ImageWindowWidget* widget );
+
+protected:
+   bool event( QEvent* event ) override;
+   bool viewportEvent( QEvent* event ) override;
+   void paintEvent( QPaintEvent* event ) override;
+   void resizeEvent( QResizeEvent* event ) override;
+   void scrollContentsBy( int dx, int dy ) override;
+   void mousePressEvent( QMouseEvent* event ) override;
+   void mouseReleaseEvent( QMouseEvent* event ) override;
+   void mouseMoveEvent( QMouseEvent* event ) override;
+   void keyPressEvent( QKeyEvent* event ) override;
+
+private:
+   View& CurrentView() const;
+   pcl::DPoint ImagePosition( const QPointF& viewportPosition ) const;
+   // Paints a rectangle of the viewport: the image, then the dynamic drawing.
+   void PaintViewport( QPainter& painter, const QRect& rect );
+   void RepaintImageRect( const pcl::DRect& rect );
+   void UpdateScrollBars();
+   // Offers a key to the interface in dynamic mode; true when consumed.
+   bool OfferKey( const QKeyEvent& event );
+
+   ImageWindow& m_window;
+   bool m_attached = true;
+   bool m_maskShown = false;
+   // The key the shortcut override offered already, so its key press does
+   // not offer it again; and whether the interface consumed it.
+   int m_offeredKey = 0;
+   bool m_offeredKeyConsumed = false;
+};
+
+} // namespace corvane_host

@@ -1,0 +1,110 @@
+#include "gui/InterfaceWindowWidget.h"
+
+#include "InstanceStore.h"
+#include "TextFiles.h"
+#include "interactive/InterfaceDispatch.h"
+
+#include "platform/Error.h"
+#include "platform/ProcessImplementation.h"
+
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace corvane_host
+{
+
+namespace
+{
+constexpr int minimumPanelWidth = 240;
+constexpr int minimumPanelHeight = 160;
+} // namespace
+
+InterfaceWindowWidget::InterfaceWindowWidget( InterfaceWindow& window, QWidget* parent )
+   : QDockWidget( QString::fromStdString( window.Title() ), parent ), m_window( window )
+{
+   setObjectName( QString::fromStdString( "interface-" + window.Id() ) );
+   auto* content = new QWidget( this );
+   auto* column = new QVBoxLayout( content );
+   auto* control = new QWidget( content );  // the interface's own control
+   control->setObjectName( "interface-control" );
+   control->setMinimumSize( minimumPanelWidth, minimumPanelHeight );
+   column->addWidget( control, 1 );
+   auto* bar = new QHBoxLayout;
+   AddButton( *bar, "new-instance", tr( "New Instance" ), pcl::InterfaceFeature::DragObject,
+              &InterfaceWindowWidget::NewInstance );
+   AddButton( *bar, "execute", tr( "Execute" ), pcl::InterfaceFeature::ExecuteButton, &InterfaceWindowWidget::Execute );
+   AddButton( *bar, "cancel", tr( "Cancel" ), pcl::InterfaceFeature::CancelButton, &InterfaceWindowWidget::Cancel );
+   AddButton( *bar, "reset", tr( "Reset" ), pcl::InterfaceFeature::ResetButton, &InterfaceWindowWidget::Reset );
+   bar->addStretch();
+   column->addLayout( bar );
+   setWidget( content );
+   m_window.SetObserver( this );
+   setVisible( m_window.IsShown() );
+}
+
+InterfaceWindowWidget::~InterfaceWindowWidget()
+{
+   m_window.SetObserver( nullptr );
+}
+
+void InterfaceWindowWidget::AddButton( QLayout& bar, const QString& name, const QString& text,
+                                       pcl::InterfaceFeatures feature, void ( InterfaceWindowWidget::*action )() )
+{
+   if ( !m_window.HasFeature( feature ) )
+      return;
+   auto* button = new QPushButton( text, this );
+   button->setObjectName( name );
+   connect( button, &QPushButton::clicked, this, action );
+   bar.addWidget( button );
+}
+
+QAbstractButton* InterfaceWindowWidget::Button( const QString& name ) const
+{
+   return findChild<QAbstractButton*>( name );
+}
+
+void InterfaceWindowWidget::TitleChanged()
+{
+   setWindowTitle( QString::fromStdString( m_window.Title() ) );
+}
+
+void InterfaceWindowWidget::Shown()
+{
+   show();
+   raise();
+}
+
+// A new instance is what a person drags out of the window; this host offers
+// to store it as a file.
+void InterfaceWindowWidget::NewInstance()
+{
+   std::unique_ptr<pcl::ProcessImplementation> instance;
+   CallInterface( [&] { instance.reset( m_window.Interface().NewProcess() ); } );
+   if ( instance == nullptr )
+      return;
+   const QString path = QFileDialog::getSaveFileName( this, tr( "Store Instance" ), QString(), tr( "Instances (*.json)" ) );
+   if ( path.isEmpty() )
+      return;
+   CallInterface( [&] { WriteFileAtomically( path.toStdString(), StoreInstance( *instance ) ); } );
+}
+
+void InterfaceWindowWidget::Execute()
+{
+   CallInterface( [&] { m_window.Interface().Execute(); } );
+}
+
+void InterfaceWindowWidget::Cancel()
+{
+   CallInterface( [&] { m_window.Interface().Cancel(); } );
+}
+
+void InterfaceWindowWidget::Reset()
+{
+   CallInterface( [&] { m_window.Interface().ResetInstance(); } );
+}
+
+} // namespace corvane_host

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "interactive/InterfaceWindow.h"
+
+#include <QDockWidget>
+
+class QAbstractButton;
+
+namespace corvane_host
+{
+
+// The tool window of an interface: the interface's own control above the
+// host's bar of buttons. A button is there when the interface's feature
+// flags ask for it: new instance (DragObject), execute (ExecuteButton),
+// cancel (CancelButton), reset (ResetButton). Each button calls the
+// interface's operation through the dispatch.
+class InterfaceWindowWidget : public QDockWidget, public InterfaceWindowObserver
+{
+   Q_OBJECT
+
+public:
+   explicit InterfaceWindowWidget( InterfaceWindow& window, QWidget* parent = nullptr );
+   ~InterfaceWindowWidget() override;
+
+   InterfaceWindow& Window() const { return m_window; }
+
+   // The button of the bar with this name ("new-instance", "execute",
+   // "cancel", "reset"), or null when the interface has none.
+   QAbstractButton* Button( const QString& name ) const;
+
+   // InterfaceWindowObserver
+   void TitleChanged() override;
+   void Shown() override;
+
+private:
+   void AddButton( QLayout& bar, const QString& name, const QString& text, pcl::InterfaceFeatures feature,
+                   void ( InterfaceWindowWidget::*action )() );
+   void NewInstance();
+   void Execute();
+   void Cancel();
+   void Reset();
+
+   InterfaceWindow& m_window;
+};
+
+} // namespace corvane_host

@@ -1,0 +1,347 @@
+#include "gui/MainWindow.h"
+
+#include "Console.h"
+#include "InstanceStore.h"
+#include "ModuleLoader.h"
+#include "gui/DialogBoxes.h"
+#include "gui/ImageWindowWidget.h"
+#include "gui/InterfaceWindowWidget.h"
+#include "gui/StatusBarProgress.h"
+#include "imagefiles/FitsImageFile.h"
+#include "interactive/DynamicMode.h"
+#include "interactive/InterfaceDispatch.h"
+#include "interactive/InterfaceRegistry.h"
+
+#include "platform/Error.h"
+#include "platform/MetaModule.h"
+#include "platform/MetaProcess.h"
+
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QStatusBar>
+
+#include <filesystem>
+
+namespace corvane_host
+{
+
+namespace
+{
+const QString fitsFilter = QObject::tr( "FITS images (*.fits *.fit *.fts)" );
+constexpr int initialWidth = 1100;
+constexpr int initialHeight = 750;
+} // namespace
+
+MainWindow::MainWindow( const LoadedModule& module )
+   : m_module( module ), m_area( new QMdiArea( this ) ), m_dialogs( std::make_unique<DialogBoxes>( this ) ),
+     m_progress( new StatusBarProgress( this ) ), m_modeLabel( new QLabel( this ) )
+{
+   setWindowTitle( tr( "Corvane Host" ) );
+   resize( initialWidth, initialHeight );
+   m_area->setViewMode( QMdiArea::SubWindowView );
+   setCentralWidget( m_area );
+   connect( m_area, &QMdiArea::subWindowActivated, this, [this]( QMdiSubWindow* sub ) {
+      if ( sub == nullptr )
+         return;
+      for ( const auto& [window, subWindow] : m_subWindows )
+         if ( subWindow == sub && Workspace::Instance().ActiveWindow() != window )
+            Workspace::Instance().Activate( const_cast<ImageWindow&>( *window ) );
+   } );
+   statusBar()->addWidget( m_modeLabel );
+   statusBar()->addPermanentWidget( m_progress );
+
+   CreateFileMenu();
+   CreateEditMenu();
+   CreateViewMenu();
+   CreateMaskMenu();
+   CreateProcessMenu();
+   CreateInterfaceWindows();
+
+   UserDialogs::SetCurrent( m_dialogs.get() );
+   Console::Instance().SetDisplay( m_progress );
+   Workspace::Instance().SetObserver( this );
+   DynamicMode::Instance().SetObserver( [this] { ShowDynamicMode(); } );
+   ShowDynamicMode();
+}
+
+MainWindow::~MainWindow()
+{
+   DynamicMode::Instance().SetObserver( nullptr );
+   Workspace::Instance().CloseAll();
+   Workspace::Instance().SetObserver( nullptr );
+   Console::Instance().SetDisplay( nullptr );
+   UserDialogs::SetCurrent( nullptr );
+}
+
+// --- Menus --------------------------------------------------------------------
+
+void MainWindow::CreateFileMenu()
+{
+   QMenu* menu = menuBar()->addMenu( tr( "&File" ) );
+   menu->addAction( tr( "&Open..." ), QKeySequence::Open, this, &MainWindow::OpenFiles );
+   menu->addAction( tr( "Save &As..." ), QKeySequence::SaveAs, this, &MainWindow::SaveActive );
+   menu->addAction( tr( "&Close" ), QKeySequence::Close, this,
+                    [this] { OnActiveWindow( []( ImageWindow& w ) { Workspace::Instance().Close( w ); } ); } );
+   menu->addSeparator();
+   menu->addAction( tr( "&Quit" ), QKeySequence::Quit, this, &QWidget::close );
+}
+
+void MainWindow::CreateEditMenu()
+{
+   QMenu* menu = menuBar()->addMenu( tr( "&Edit" ) );
+   menu->addAction( tr( "&Undo" ), QKeySequence::Undo, this,
+                    [this] { OnActiveWindow( []( ImageWindow& w ) { Workspace::Instance().Undo( w ); } ); } );
+   menu->addAction( tr( "&Redo" ), QKeySequence::Redo, this,
+                    [this] { OnActiveWindow( []( ImageWindow& w ) { Workspace::Instance().Redo( w ); } ); } );
+}
+
+void MainWindow::CreateViewMenu()
+{
+   QMenu* menu = menuBar()->addMenu( tr( "&View" ) );
+   menu->addAction( tr( "Zoom to &Fit" ), this, [this] { OnActiveWidget( &ImageWindowWidget::ZoomToFit ); } );
+   menu->addAction( tr( "Zoom &1:1" ), this, [this] {
+      OnActiveWidget( []( ImageWindowWidget& w ) { w.SetZoom( 1 ); } );
+   } );
+   menu->addAction( tr( "Zoom &In" ), QKeySequence::ZoomIn, this, [this] { OnActiveWidget( &ImageWindowWidget::ZoomIn ); } );
+   menu->addAction( tr( "Zoom &Out" ), QKeySequence::ZoomOut, this,
+                    [this] { OnActiveWidget( &ImageWindowWidget::ZoomOut ); } );
+}
+
+void MainWindow::CreateMaskMenu()
+{
+   QMenu* menu = menuBar()->addMenu( tr( "&Mask" ) );
+   QMenu* choices = menu->addMenu( tr( "&Select Mask" ) );
+   connect( choices, &QMenu::aboutToShow, this, [this, choices] { FillMaskChoices( *choices ); } );
+   menu->addAction( tr( "&Remove Mask" ), this, [this] {
+      OnActiveWindow( []( ImageWindow& w ) { Workspace::Instance().SetMask( w, nullptr ); } );
+   } );
+   menu->addAction( tr( "&Enable Mask" ), this, [this] {
+      OnActiveWindow( []( ImageWindow& w ) { Workspace::Instance().EnableMask( w, true ); } );
+   } );
+   menu->addAction( tr( "&Disable Mask" ), this, [this] {
+      OnActiveWindow( []( ImageWindow& w ) { Workspace::Instance().EnableMask( w, false ); } );
+   } );
+   menu->addAction( tr( "&Invert Mask" ), this, [this] {
+      OnActiveWindow( []( ImageWindow& w ) { Workspace::Instance().InvertMask( w, !w.IsMaskInverted() ); } );
+   } );
+   menu->addAction( tr( "S&how Mask" ), this, [this] {
+      OnActiveWidget( []( ImageWindowWidget& w ) { w.ShowMask( !w.IsMaskShown() ); } );
+   } );
+}
+
+// The other open windows of the active window's width and height.
+void MainWindow::FillMaskChoices( QMenu& menu )
+{
+   menu.clear();
+   ImageWindow* active = Workspace::Instance().ActiveWindow();
+   if ( active == nullptr )
+      return;
+   for ( const auto& window : Workspace::Instance().Windows() )
+   {
+      if ( window.get() == active || window->Image().Width() != active->Image().Width()
+           || window->Image().Height() != active->Image().Height() )
+         continue;
+      ImageWindow* mask = window.get();
+      menu.addAction( QString::fromStdString( mask->Id() ), this, [active, mask] {
+         RunReported( [&] { Workspace::Instance().SetMask( *active, mask ); } );
+      } );
+   }
+}
+
+void MainWindow::CreateProcessMenu()
+{
+   QMenu* menu = menuBar()->addMenu( tr( "&Process" ) );
+   for ( const pcl::MetaProcess* process : m_module.Module().Processes() )
+      menu->addAction( QString::fromStdString( process->Id().ToStdString() ), this,
+                       [this, process] { LaunchProcess( *process ); } );
+   menu->addSeparator();
+   menu->addAction( tr( "&Execute Instance..." ), this, &MainWindow::ExecuteInstanceFile );
+}
+
+void MainWindow::CreateInterfaceWindows()
+{
+   for ( const pcl::MetaProcess* process : m_module.Module().Processes() )
+   {
+      InterfaceWindow* window = InterfaceRegistry::Instance().ForProcess( *process );
+      if ( window == nullptr )
+         continue;
+      auto* widget = new InterfaceWindowWidget( *window, this );
+      addDockWidget( Qt::RightDockWidgetArea, widget );
+      widget->setVisible( window->IsShown() );
+      m_interfaceWidgets[process] = widget;
+   }
+}
+
+void MainWindow::OnActiveWindow( const std::function<void( ImageWindow& )>& operation )
+{
+   if ( ImageWindow* window = Workspace::Instance().ActiveWindow() )
+      RunReported( [&] { operation( *window ); } );
+}
+
+void MainWindow::OnActiveWidget( const std::function<void( ImageWindowWidget& )>& operation )
+{
+   if ( ImageWindow* window = Workspace::Instance().ActiveWindow() )
+      RunReported( [&] { operation( WidgetOf( *window ) ); } );
+}
+
+void MainWindow::OpenFiles()
+{
+   for ( const QString& path : QFileDialog::getOpenFileNames( this, tr( "Open Images" ), QString(), fitsFilter ) )
+      RunReported( [&] { OpenImage( std::string(), path.toStdString() ); } );
+}
+
+void MainWindow::SaveActive()
+{
+   ImageWindow* window = Workspace::Instance().ActiveWindow();
+   if ( window == nullptr )
+      return;
+   const QString path = QFileDialog::getSaveFileName( this, tr( "Save Image" ), QString(), fitsFilter );
+   if ( !path.isEmpty() )
+      RunReported( [&] { SaveImage( window->CurrentView(), path.toStdString() ); } );
+}
+
+void MainWindow::ExecuteInstanceFile()
+{
+   ImageWindow* window = Workspace::Instance().ActiveWindow();
+   if ( window == nullptr )
+      return;
+   const QString path = QFileDialog::getOpenFileName( this, tr( "Execute Instance" ), QString(), tr( "Instances (*.json)" ) );
+   if ( path.isEmpty() )
+      return;
+   RunReported( [&] {
+      InstancePointer instance = RestoreInstanceFile( m_module, path.toStdString() );
+      if ( !Workspace::Instance().Execute( *instance, window->CurrentView() ) )
+         throw pcl::Error( "The instance was not executed on '" + window->CurrentView().Id() + "'." );
+   } );
+}
+
+// --- Operations ---------------------------------------------------------------
+
+std::string MainWindow::UniqueWindowId( const std::string& path ) const
+{
+   const std::string stem = std::filesystem::path( path ).stem().string();
+   std::string id = stem.empty() ? "image" : stem;
+   for ( int n = 2; Workspace::Instance().FindWindow( id ) != nullptr; ++n )
+      id = stem + "_" + std::to_string( n );
+   return id;
+}
+
+ImageWindow& MainWindow::OpenImage( std::string id, const std::string& path )
+{
+   if ( id.empty() )
+      id = UniqueWindowId( path );
+   return Workspace::Instance().Open( id, ReadFitsImage( path ) );
+}
+
+void MainWindow::SaveImage( View& view, const std::string& path )
+{
+   WriteFitsImage( view.ImageHandle(), path );
+}
+
+void MainWindow::LaunchProcess( const pcl::MetaProcess& process )
+{
+   InterfaceWindow* window = InterfaceRegistry::Instance().ForProcess( process );
+   if ( window == nullptr )
+   {
+      UserDialogs::Current().ShowError( "The process " + process.Id().ToStdString() + " has no interface." );
+      return;
+   }
+   LaunchInterface( *window, process );
+}
+
+ImageWindowWidget& MainWindow::WidgetOf( const ImageWindow& window ) const
+{
+   return *static_cast<ImageWindowWidget*>( m_subWindows.at( &window )->widget() );
+}
+
+InterfaceWindowWidget* MainWindow::InterfaceWidgetOf( const pcl::MetaProcess& process ) const
+{
+   const auto found = m_interfaceWidgets.find( &process );
+   return found != m_interfaceWidgets.end() ? found->second : nullptr;
+}
+
+void MainWindow::ShowDynamicMode()
+{
+   pcl::ProcessInterface* processInterface = DynamicMode::Instance().Interface();
+   InterfaceWindow* window = InterfaceRegistry::Instance().WindowOf( processInterface );
+   m_modeLabel->setText( window != nullptr ? tr( "Dynamic mode: %1" ).arg( QString::fromStdString( window->Id() ) )
+                                           : tr( "Ready" ) );
+}
+
+// --- Workspace ----------------------------------------------------------------
+
+void MainWindow::WindowOpened( ImageWindow& window )
+{
+   auto* widget = new ImageWindowWidget( window );
+   QMdiSubWindow* sub = m_area->addSubWindow( widget );
+   sub->setWindowTitle( QString::fromStdString( window.Id() ) );
+   sub->installEventFilter( this );
+   m_subWindows[&window] = sub;
+   connect( widget, &ImageWindowWidget::Activated, this, [this, sub] { m_area->setActiveSubWindow( sub ); } );
+   sub->show();
+   sub->adjustSize();
+}
+
+void MainWindow::WindowClosing( ImageWindow& window )
+{
+   const auto found = m_subWindows.find( &window );
+   if ( found == m_subWindows.end() )
+      return;
+   QMdiSubWindow* sub = found->second;
+   m_subWindows.erase( found );
+   sub->removeEventFilter( this );
+   static_cast<ImageWindowWidget*>( sub->widget() )->Detach();
+   // The frame may be delivering its own close event: it goes once that is
+   // over.
+   sub->hide();
+   sub->deleteLater();
+}
+
+void MainWindow::WindowActivated( ImageWindow& window )
+{
+   const auto found = m_subWindows.find( &window );
+   if ( found != m_subWindows.end() && m_area->activeSubWindow() != found->second )
+      m_area->setActiveSubWindow( found->second );
+}
+
+void MainWindow::WindowChanged( ImageWindow& window )
+{
+   const auto found = m_subWindows.find( &window );
+   if ( found == m_subWindows.end() )
+      return;
+   QString title = QString::fromStdString( window.Id() );
+   if ( window.Mask() != nullptr )
+      title += tr( " [mask: %1%2%3]" )
+                  .arg( QString::fromStdString( window.Mask()->Id() ) )
+                  .arg( window.IsMaskEnabled() ? QString() : tr( ", disabled" ) )
+                  .arg( window.IsMaskInverted() ? tr( ", inverted" ) : QString() );
+   found->second->setWindowTitle( title );
+}
+
+// Closing an image window's frame asks the workspace, which may refuse.
+bool MainWindow::eventFilter( QObject* watched, QEvent* event )
+{
+   if ( event->type() == QEvent::Close )
+      for ( const auto& [window, sub] : m_subWindows )
+         if ( sub == watched )
+         {
+            event->ignore();
+            ImageWindow& closing = const_cast<ImageWindow&>( *window );
+            RunReported( [&] { Workspace::Instance().Close( closing ); } );
+            return true;
+         }
+   return QMainWindow::eventFilter( watched, event );
+}
+
+void MainWindow::closeEvent( QCloseEvent* event )
+{
+   DynamicMode::Instance().Exit();
+   QMainWindow::closeEvent( event );
+}
+
+} // namespace corvane_host

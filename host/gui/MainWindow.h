@@ -1,0 +1,92 @@
+#pragma once
+
+#include "interactive/Workspace.h"
+
+#include <QMainWindow>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+
+namespace pcl
+{
+class MetaProcess;
+}
+
+namespace corvane_host
+{
+
+class DialogBoxes;
+class ImageWindowWidget;
+class InterfaceWindowWidget;
+class LoadedModule;
+class StatusBarProgress;
+
+// The host's main window: the image windows of the workspace in a
+// multiple-document area, the interface windows as tool windows, menus for
+// files, history, masks, zoom and processes, and a status bar with the
+// dynamic mode and the progress of long executions. What the menus do is
+// also what a script does; operations that fail report to the user.
+class MainWindow : public QMainWindow, public WorkspaceObserver
+{
+   Q_OBJECT
+
+public:
+   explicit MainWindow( const LoadedModule& module );
+   ~MainWindow() override;
+
+   // Opens a FITS image as the window id (a name made from the file's when
+   // empty); throws pcl::Error.
+   ImageWindow& OpenImage( std::string id, const std::string& path );
+   void SaveImage( View& view, const std::string& path );
+   // Launches the interface of a process, as the Process menu does.
+   void LaunchProcess( const pcl::MetaProcess& process );
+
+   ImageWindowWidget& WidgetOf( const ImageWindow& window ) const;
+   // The tool window of the first interface of the process, or null.
+   InterfaceWindowWidget* InterfaceWidgetOf( const pcl::MetaProcess& process ) const;
+   const LoadedModule& Module() const { return m_module; }
+
+   // WorkspaceObserver
+   void WindowOpened( ImageWindow& window ) override;
+   void WindowClosing( ImageWindow& window ) override;
+   void WindowActivated( ImageWindow& window ) override;
+   void WindowChanged( ImageWindow& window ) override;
+
+protected:
+   bool eventFilter( QObject* watched, QEvent* event ) override;
+   void closeEvent( QCloseEvent* event ) override;
+
+private:
+   void CreateFileMenu();
+   void CreateEditMenu();
+   void CreateViewMenu();
+   void CreateMaskMenu();
+   void CreateProcessMenu();
+   void CreateInterfaceWindows();
+   void FillMaskChoices( QMenu& menu );
+   // Runs an operation on the active window, if there is one.
+   void OnActiveWindow( const std::function<void( ImageWindow& )>& operation );
+   void OnActiveWidget( const std::function<void( ImageWindowWidget& )>& operation );
+   void OpenFiles();
+   void SaveActive();
+   void ExecuteInstanceFile();
+   void ShowDynamicMode();
+   std::string UniqueWindowId( const std::string& path ) const;
+
+   const LoadedModule& m_module;
+   QMdiArea* m_area;
+   std::unique_ptr<DialogBoxes> m_dialogs;
+   StatusBarProgress* m_progress;
+   QLabel* m_modeLabel;
+   std::map<const ImageWindow*, QMdiSubWindow*> m_subWindows;
+   std::map<const pcl::MetaProcess*, InterfaceWindowWidget*> m_interfaceWidgets;
+};
+
+} // namespace corvane_host

@@ -1,0 +1,153 @@
+#include "interactive/DynamicMode.h"
+
+#include "ImageWindow.h"
+#include "View.h"
+#include "interactive/InterfaceDispatch.h"
+
+#include "platform/Error.h"
+#include "platform/ProcessInterface.h"
+#include "platform/VectorGraphics.h"
+#include "platform/View.h"
+
+#include <algorithm>
+
+namespace corvane_host
+{
+
+DynamicMode& DynamicMode::Instance()
+{
+   static DynamicMode mode;
+   return mode;
+}
+
+bool DynamicMode::Enter( pcl::ProcessInterface& processInterface )
+{
+   if ( m_interface == &processInterface )
+      return true;
+   Exit();
+   bool agreed = false;
+   CallInterface( [&] { agreed = processInterface.EnterDynamicMode(); } );
+   if ( agreed )
+   {
+      m_interface = &processInterface;
+      if ( m_observer )
+         m_observer();
+   }
+   return agreed;
+}
+
+void DynamicMode::Exit()
+{
+   if ( m_interface == nullptr )
+      return;
+   pcl::ProcessInterface* leaving = m_interface;
+   CallInterface( [&] { leaving->ExitDynamicMode(); } );
+   m_interface = nullptr;
+   m_targets.clear();
+   if ( m_observer )
+      m_observer();
+}
+
+template <class Event>
+void DynamicMode::Deliver( View& view, Event&& event )
+{
+   if ( m_interface == nullptr )
+      return;
+   pcl::View target( &view );
+   CallInterface( [&] { event( *m_interface, target ); } );
+}
+
+void DynamicMode::AddTarget( View& view )
+{
+   if ( !IsTarget( view ) )
+      m_targets.push_back( &view );
+}
+
+void DynamicMode::RemoveTarget( View& view )
+{
+   m_targets.erase( std::remove( m_targets.begin(), m_targets.end(), &view ), m_targets.end() );
+}
+
+bool DynamicMode::IsTarget( const View& view ) const
+{
+   return std::find( m_targets.begin(), m_targets.end(), &view ) != m_targets.end();
+}
+
+bool DynamicMode::HasTargetIn( const ImageWindow& window ) const
+{
+   return std::any_of( m_targets.begin(), m_targets.end(),
+                       [&]( const View* view ) { return &view->Window() == &window; } );
+}
+
+void DynamicMode::RefuseIfTarget( const View& view, const char* what ) const
+{
+   if ( IsTarget( view ) )
+      throw pcl::Error( std::string( "Cannot " ) + what + ": the view '" + view.Id()
+                        + "' is in use by an interface in dynamic mode." );
+}
+
+void DynamicMode::RefuseIfTargetIn( const ImageWindow& window, const char* what ) const
+{
+   if ( HasTargetIn( window ) )
+      throw pcl::Error( std::string( "Cannot " ) + what + ": the window '" + window.Id()
+                        + "' is in use by an interface in dynamic mode." );
+}
+
+void DynamicMode::MouseEnter( View& view )
+{
+   Deliver( view, [&]( pcl::ProcessInterface& to, pcl::View& target ) { to.DynamicMouseEnter( target ); } );
+}
+
+void DynamicMode::MouseLeave( View& view )
+{
+   Deliver( view, [&]( pcl::ProcessInterface& to, pcl::View& target ) { to.DynamicMouseLeave( target ); } );
+}
+
+void DynamicMode::MouseMove( View& view, pcl::DPoint position, unsigned buttons, unsigned modifiers )
+{
+   Deliver( view, [&]( pcl::ProcessInterface& to, pcl::View& target ) {
+      to.DynamicMouseMove( target, position, buttons, modifiers );
+   } );
+}
+
+void DynamicMode::MousePress( View& view, pcl::DPoint position, int button, unsigned buttons, unsigned modifiers )
+{
+   Deliver( view, [&]( pcl::ProcessInterface& to, pcl::View& target ) {
+      to.DynamicMousePress( target, position, button, buttons, modifiers );
+   } );
+}
+
+void DynamicMode::MouseRelease( View& view, pcl::DPoint position, int button, unsigned buttons, unsigned modifiers )
+{
+   Deliver( view, [&]( pcl::ProcessInterface& to, pcl::View& target ) {
+      to.DynamicMouseRelease( target, position, button, buttons, modifiers );
+   } );
+}
+
+bool DynamicMode::KeyPress( View& view, int key, unsigned modifiers )
+{
+   bool consumed = false;
+   Deliver( view, [&]( pcl::ProcessInterface& to, pcl::View& target ) {
+      consumed = to.DynamicKeyPress( target, key, modifiers );
+   } );
+   return consumed;
+}
+
+bool DynamicMode::RequiresUpdate( View& view, const pcl::DRect& rect )
+{
+   bool required = false;
+   Deliver( view, [&]( pcl::ProcessInterface& to, pcl::View& target ) {
+      required = to.RequiresDynamicUpdate( target, rect );
+   } );
+   return required;
+}
+
+void DynamicMode::Paint( View& view, pcl::HostGraphics* graphics, const pcl::DRect& rect )
+{
+   Deliver( view, [&]( pcl::ProcessInterface& to, pcl::View& target ) {
+      pcl::VectorGraphics context( graphics );
+      to.DynamicPaint( target, context, rect );
+   } );
+}
+
+} // namespace corvane_host

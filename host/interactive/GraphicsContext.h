@@ -1,0 +1,27 @@
+#pragma once
+
+#include "HostHandles.h"
+
+#include <cstdint>
+
+namespace corvane_host
+{
+
+// A drawing context the host lends an interface, in viewport coordinates; its
+// handle is what the interface's VectorGraphics holds. Colours are
+// 0xAARRGGBB; operator, pen and brush codes are the platform's (Pen.h,
+// VectorGraphics.h). The GUI draws with a painter.
+class GraphicsContext : public pcl::HostGraphics
+{
+public:
+   virtual ~GraphicsContext() = default;
+
+   virtual void SetCompositionOperator( int op ) = 0;
+   virtual void EnableAntialiasing( bool enable ) = 0;
+   virtual void SetPen( uint32_t color, float width, int style, int cap, int join ) = 0;
+   virtual void SetBrush( uint32_t color, int style ) = 0;
+   // The ellipse inscribed in the rectangle.
+   virtual void DrawEllipse( double x0, double y0, double x1, double y1 ) = 0;
+};
+
+} // namespace corvane_host

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "HostHandles.h"
+
+#include "platform/ProcessInterface.h"
+
+#include <string>
+
+namespace corvane_host
+{
+
+// Follows what an interface window shows (the GUI's tool window does).
+class InterfaceWindowObserver
+{
+public:
+   virtual ~InterfaceWindowObserver() = default;
+   virtual void TitleChanged() = 0;
+   virtual void Shown() = 0;
+};
+
+// The host window of an interface, made when the interface is registered;
+// its handle is what "ProcessInterface/Window" gives the interface. It keeps
+// what the registration read (identifier and feature flags), the title the
+// interface set, and whether the interface has been launched.
+class InterfaceWindow : public pcl::HostControl
+{
+public:
+   InterfaceWindow( pcl::ProcessInterface& processInterface, std::string id, pcl::InterfaceFeatures features )
+      : m_interface( processInterface ), m_id( std::move( id ) ), m_features( features ), m_title( m_id )
+   {
+   }
+
+   InterfaceWindow( const InterfaceWindow& ) = delete;
+   InterfaceWindow& operator=( const InterfaceWindow& ) = delete;
+
+   pcl::ProcessInterface& Interface() const { return m_interface; }
+   const std::string& Id() const { return m_id; }
+   pcl::InterfaceFeatures Features() const { return m_features; }
+   bool HasFeature( pcl::InterfaceFeatures feature ) const { return ( m_features & feature ) != 0; }
+
+   const std::string& Title() const { return m_title; }
+   void SetTitle( std::string title );
+
+   bool IsShown() const { return m_shown; }
+   void Show();
+
+   // True once, at the first successful launch.
+   bool FirstLaunch();
+
+   void SetObserver( InterfaceWindowObserver* observer ) { m_observer = observer; }
+
+private:
+   pcl::ProcessInterface& m_interface;
+   std::string m_id;
+   pcl::InterfaceFeatures m_features;
+   std::string m_title;
+   bool m_shown = false;
+   bool m_launched = false;
+   InterfaceWindowObserver* m_observer = nullptr;
+};
+
+} // namespace corvane_host

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/MessageBox.h"
+
+#include <string>
+
+namespace corvane_host
+{
+
+// A message box as the module asks for it: the buttons in order, and which
+// button the default and escape answers are (NoButton for none).
+struct MessageBoxRequest
+{
+   std::string text;
+   std::string caption;
+   pcl::StdIcon icon = pcl::StdIcon::NoIcon;
+   pcl::StdButton buttons[3] = { pcl::StdButton::Ok, pcl::StdButton::NoButton, pcl::StdButton::NoButton };
+   pcl::StdButton defaultButton = pcl::StdButton::NoButton;
+   pcl::StdButton escapeButton = pcl::StdButton::NoButton;
+};
+
+// How the host talks to the user: questions and error reports. The GUI shows
+// dialogs, a script answers from its queue; without either the host writes
+// to stderr and answers with the escape button.
+class UserDialogs
+{
+public:
+   virtual ~UserDialogs() = default;
+
+   virtual pcl::StdButton AskMessageBox( const MessageBoxRequest& request ) = 0;
+   virtual void ShowError( const std::string& message ) = 0;
+
+   // The dialogs in use; SetCurrent( nullptr ) restores the console's.
+   static UserDialogs& Current();
+   static void SetCurrent( UserDialogs* dialogs );
+};
+
+} // namespace corvane_host

@@ -1,0 +1,60 @@
+#include "script/ScriptDialogs.h"
+
+#include <QString>
+#include <QTextDocumentFragment>
+
+#include <algorithm>
+#include <utility>
+
+namespace corvane_host
+{
+
+namespace
+{
+
+// What a person reads of a message: rich text without its markup, blanks
+// simplified.
+std::string PlainText( const std::string& message )
+{
+   const QString text = QString::fromStdString( message );
+   const QString plain = Qt::mightBeRichText( text ) ? QTextDocumentFragment::fromHtml( text ).toPlainText() : text;
+   return plain.simplified().toStdString();
+}
+
+} // namespace
+
+pcl::StdButton ScriptDialogs::AskMessageBox( const MessageBoxRequest& request )
+{
+   m_lastMessage = PlainText( request.text );
+   if ( m_answers.empty() )
+   {
+      m_fault = "unexpected message box: " + m_lastMessage;
+      return request.escapeButton;
+   }
+   const pcl::StdButton answer = m_answers.front();
+   m_answers.pop_front();
+   if ( std::find( std::begin( request.buttons ), std::end( request.buttons ), answer ) == std::end( request.buttons ) )
+   {
+      m_fault = "the message box has no button for the queued answer: " + m_lastMessage;
+      return request.escapeButton;
+   }
+   return answer;
+}
+
+void ScriptDialogs::ShowError( const std::string& message )
+{
+   m_lastMessage = PlainText( message );
+   m_uncheckedError = m_lastMessage;
+}
+
+std::optional<std::string> ScriptDialogs::TakeUncheckedError()
+{
+   return std::exchange( m_uncheckedError, std::nullopt );
+}
+
+std::optional<std::string> ScriptDialogs::TakeFault()
+{
+   return std::exchange( m_fault, std::nullopt );
+}
+
+} // namespace corvane_host

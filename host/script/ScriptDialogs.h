@@ -1,0 +1,43 @@
+#pragma once
+
+#include "interactive/UserDialogs.h"
+
+#include <deque>
+#include <optional>
+#include <string>
+
+namespace corvane_host
+{
+
+// The user of a script: answers message boxes from a queue of answers the
+// script gave beforehand and records what boxes and error reports showed.
+// A box with no queued answer, or whose buttons lack the answer, is a fault
+// of the script, which the driver collects after the command.
+class ScriptDialogs : public UserDialogs
+{
+public:
+   pcl::StdButton AskMessageBox( const MessageBoxRequest& request ) override;
+   void ShowError( const std::string& message ) override;
+
+   void QueueAnswer( pcl::StdButton answer ) { m_answers.push_back( answer ); }
+   std::size_t QueuedAnswers() const { return m_answers.size(); }
+
+   // The text of the last message box or error report, as plain text.
+   const std::string& LastMessage() const { return m_lastMessage; }
+
+   // An error report no one has looked at since it was shown; cleared by
+   // the look.
+   std::optional<std::string> TakeUncheckedError();
+   void MarkChecked() { m_uncheckedError.reset(); }
+
+   // The script's fault in the last command, once.
+   std::optional<std::string> TakeFault();
+
+private:
+   std::deque<pcl::StdButton> m_answers;
+   std::string m_lastMessage;
+   std::optional<std::string> m_uncheckedError;
+   std::optional<std::string> m_fault;
+};
+
+} // namespace corvane_host

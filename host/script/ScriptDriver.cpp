@@ -1,0 +1,458 @@
+#include "script/ScriptDriver.h"
+
+#include "ImageWindow.h"
+#include "ModuleLoader.h"
+#include "gui/ImageWindowWidget.h"
+#include "gui/InterfaceWindowWidget.h"
+#include "gui/MainWindow.h"
+#include "imagefiles/FitsImageFile.h"
+#include "interactive/DynamicMode.h"
+#include "interactive/InterfaceDispatch.h"
+#include "interactive/Workspace.h"
+#include "script/ImageComparison.h"
+#include "script/ScriptDialogs.h"
+
+#include "platform/Error.h"
+#include "platform/MetaModule.h"
+#include "platform/MetaProcess.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include <charconv>
+#include <numeric>
+
+namespace corvane_host
+{
+
+namespace
+{
+
+double Real( const std::string& word )
+{
+   double value = 0;
+   const auto [end, error] = std::from_chars( word.data(), word.data() + word.size(), value );
+   if ( error != std::errc() || end != word.data() + word.size() || !std::isfinite( value ) )
+      throw ScriptError{ "not a number: '" + word + "'" };
+   return value;
+}
+
+int Integer( const std::string& word )
+{
+   int value = 0;
+   const auto [end, error] = std::from_chars( word.data(), word.data() + word.size(), value );
+   if ( error != std::errc() || end != word.data() + word.size() )
+      throw ScriptError{ "not a whole number: '" + word + "'" };
+   return value;
+}
+
+bool OnOff( const std::string& word )
+{
+   if ( word == "on" || word == "off" )
+      return word == "on";
+   throw ScriptError{ "expected on or off, not '" + word + "'" };
+}
+
+// A key as the script names it: modifiers joined by '+' before the key, a
+// letter, a digit or a named key.
+struct ScriptKey
+{
+   int key = 0;
+   Qt::KeyboardModifiers modifiers;
+   QString text;
+};
+
+ScriptKey KeyNamed( const std::string& words )
+{
+   static const std::map<std::string, Qt::KeyboardModifier> modifierNames = {
+      { "ctrl", Qt::ControlModifier }, { "shift", Qt::ShiftModifier }, { "alt", Qt::AltModifier },
+      { "meta", Qt::MetaModifier } };
+   static const std::map<std::string, Qt::Key> keyNames = {
+      { "delete", Qt::Key_Delete },       { "backspace", Qt::Key_Backspace }, { "escape", Qt::Key_Escape },
+      { "enter", Qt::Key_Return },        { "tab", Qt::Key_Tab },             { "space", Qt::Key_Space },
+      { "left", Qt::Key_Left },           { "right", Qt::Key_Right },         { "up", Qt::Key_Up },
+      { "down", Qt::Key_Down },           { "home", Qt::Key_Home },           { "end", Qt::Key_End },
+      { "pageup", Qt::Key_PageUp },       { "pagedown", Qt::Key_PageDown } };
+   ScriptKey result;
+   std::string rest = words;
+   for ( std::size_t plus; ( plus = rest.find( '+' ) ) != std::string::npos && plus + 1 < rest.size(); )
+   {
+      const auto modifier = modifierNames.find( rest.substr( 0, plus ) );
+      if ( modifier == modifierNames.end() )
+         throw ScriptError{ "unknown modifier '" + rest.substr( 0, plus ) + "' in '" + words + "'" };
+      result.modifiers |= modifier->second;
+      rest = rest.substr( plus + 1 );
+   }
+   if ( rest.size() == 1 && std::isalnum( static_cast<unsigned char>( rest[0] ) ) )
+   {
+      result.key = std::toupper( static_cast<unsigned char>( rest[0] ) );  // Qt's letter and digit keys
+      result.text = QString( QChar( result.modifiers & Qt::ShiftModifier ? result.key : rest[0] ) );
+      return result;
+   }
+   const auto named = keyNames.find( rest );
+   if ( named == keyNames.end() )
+      throw ScriptError{ "unknown key '" + rest + "'" };
+   result.key = named->second;
+   return result;
+}
+
+} // namespace
+
+ScriptDriver::ScriptDriver( MainWindow& mainWindow, ScriptDialogs& dialogs, std::filesystem::path folder )
+   : m_mainWindow( mainWindow ), m_dialogs( dialogs ), m_folder( std::move( folder ) )
+{
+}
+
+const std::map<std::string, ScriptDriver::Command>& ScriptDriver::Commands()
+{
+   static const std::map<std::string, Command> commands = {
+      { "open", { 2, 2, "open WINDOW IMAGE.fits", &ScriptDriver::Open } },
+      { "close", { 1, 1, "close WINDOW", &ScriptDriver::Close } },
+      { "preview", { 6, 6, "preview WINDOW NAME X0 Y0 X1 Y1", &ScriptDriver::Preview } },
+      { "activate", { 1, 1, "activate WINDOW", &ScriptDriver::Activate } },
+      { "zoom", { 2, 2, "zoom WINDOW FACTOR", &ScriptDriver::Zoom } },
+      { "mask", { 2, 2, "mask WINDOW MASKWINDOW|none", &ScriptDriver::Mask } },
+      { "mask-enable", { 1, 1, "mask-enable WINDOW", &ScriptDriver::MaskEnable } },
+      { "mask-disable", { 1, 1, "mask-disable WINDOW", &ScriptDriver::MaskDisable } },
+      { "mask-invert", { 2, 2, "mask-invert WINDOW on|off", &ScriptDriver::MaskInvert } },
+      { "launch", { 0, 0, "launch", &ScriptDriver::Launch } },
+      { "enter", { 1, 1, "enter VIEW", &ScriptDriver::Enter } },
+      { "leave", { 1, 1, "leave VIEW", &ScriptDriver::Leave } },
+      { "move", { 3, 4, "move VIEW X Y [left|right|middle]", &ScriptDriver::Move } },
+      { "press", { 3, 4, "press VIEW X Y [left|right|middle]", &ScriptDriver::Press } },
+      { "release", { 3, 4, "release VIEW X Y [left|right|middle]", &ScriptDriver::Release } },
+      { "key", { 2, 2, "key VIEW KEYS", &ScriptDriver::Key } },
+      { "cancel", { 0, 0, "cancel", &ScriptDriver::CancelButton } },
+      { "execute", { 0, 0, "execute", &ScriptDriver::ExecuteButton } },
+      { "reset", { 0, 0, "reset", &ScriptDriver::ResetButton } },
+      { "answer", { 1, 1, "answer yes|no", &ScriptDriver::Answer } },
+      { "expect-message", { 1, SIZE_MAX, "expect-message TEXT...", &ScriptDriver::ExpectMessage } },
+      { "expect-dynamic", { 1, 1, "expect-dynamic on|off", &ScriptDriver::ExpectDynamic } },
+      { "save", { 2, 2, "save VIEW IMAGE.fits", &ScriptDriver::Save } },
+      { "expect-image", { 2, 3, "expect-image VIEW IMAGE.fits [TOLERANCE]", &ScriptDriver::ExpectImage } },
+      { "undo", { 1, 1, "undo WINDOW", &ScriptDriver::Undo } },
+      { "redo", { 1, 1, "redo WINDOW", &ScriptDriver::Redo } },
+      { "render", { 2, 2, "render VIEW PICTURE.png", &ScriptDriver::Render } },
+      { "screenshot", { 1, 1, "screenshot PICTURE.png", &ScriptDriver::Screenshot } },
+   };
+   return commands;
+}
+
+void ScriptDriver::Run( const ScriptLine& line )
+{
+   const std::string& name = line.words.front();
+   if ( !m_uncheckedError.empty() && name != "expect-message" )
+      throw ScriptError{ "the host reported an error that no expect-message checked: " + m_uncheckedError,
+                         m_uncheckedErrorLine };
+   const auto command = Commands().find( name );
+   if ( command == Commands().end() )
+      throw ScriptError{ "unknown command '" + name + "'" };
+   const Arguments arguments( line.words.begin() + 1, line.words.end() );
+   if ( arguments.size() < command->second.minArguments || arguments.size() > command->second.maxArguments )
+      throw ScriptError{ std::string( "usage: " ) + command->second.usage };
+
+   ( this->*command->second.run )( arguments );
+   QApplication::processEvents();
+
+   if ( std::optional<std::string> fault = m_dialogs.TakeFault() )
+      throw ScriptError{ *fault };
+   if ( std::optional<std::string> error = m_dialogs.TakeUncheckedError() )
+   {
+      m_uncheckedError = *error;
+      m_uncheckedErrorLine = line.number;
+   }
+}
+
+void ScriptDriver::Finish()
+{
+   if ( !m_uncheckedError.empty() )
+      throw ScriptError{ "the host reported an error that no expect-message checked: " + m_uncheckedError,
+                         m_uncheckedErrorLine };
+   if ( m_dialogs.QueuedAnswers() > 0 )
+      throw ScriptError{ std::to_string( m_dialogs.QueuedAnswers() ) + " answer(s) left that no message box asked for" };
+}
+
+// --- Words --------------------------------------------------------------------
+
+ImageWindow& ScriptDriver::WindowNamed( const std::string& name ) const
+{
+   ImageWindow* window = Workspace::Instance().FindWindow( name );
+   if ( window == nullptr )
+      throw ScriptError{ "no window named '" + name + "'" };
+   return *window;
+}
+
+View& ScriptDriver::ViewNamed( const std::string& name ) const
+{
+   const std::size_t slash = name.find( '/' );
+   ImageWindow& window = WindowNamed( name.substr( 0, slash ) );
+   View* view = slash == std::string::npos ? &window.MainView() : window.FindView( name.substr( slash + 1 ) );
+   if ( view == nullptr || ( slash != std::string::npos && view->IsMainView() ) )
+      throw ScriptError{ "no view named '" + name + "'" };
+   if ( &window.CurrentView() != view )
+      window.SelectView( *view );
+   return *view;
+}
+
+std::string ScriptDriver::PathOf( const std::string& word ) const
+{
+   return ( m_folder / word ).string();
+}
+
+Qt::MouseButton ScriptDriver::ButtonNamed( const Arguments& a, std::size_t index ) const
+{
+   if ( a.size() <= index )
+      return Qt::LeftButton;
+   static const std::map<std::string, Qt::MouseButton> names = {
+      { "left", Qt::LeftButton }, { "right", Qt::RightButton }, { "middle", Qt::MiddleButton } };
+   const auto found = names.find( a[index] );
+   if ( found == names.end() )
+      throw ScriptError{ "unknown mouse button '" + a[index] + "': left, right or middle" };
+   return found->second;
+}
+
+// --- Windows ------------------------------------------------------------------
+
+void ScriptDriver::Open( const Arguments& a )
+{
+   RunReported( [&] { m_mainWindow.OpenImage( a[0], PathOf( a[1] ) ); } );
+}
+
+void ScriptDriver::Close( const Arguments& a )
+{
+   ImageWindow& window = WindowNamed( a[0] );
+   RunReported( [&] { Workspace::Instance().Close( window ); } );
+}
+
+void ScriptDriver::Preview( const Arguments& a )
+{
+   ImageWindow& window = WindowNamed( a[0] );
+   const pcl::Rect rect{ Integer( a[2] ), Integer( a[3] ), Integer( a[4] ), Integer( a[5] ) };
+   RunReported( [&] { window.CreatePreview( a[1], rect ); } );
+}
+
+void ScriptDriver::Activate( const Arguments& a )
+{
+   Workspace::Instance().Activate( WindowNamed( a[0] ) );
+}
+
+void ScriptDriver::Zoom( const Arguments& a )
+{
+   ImageWindow& window = WindowNamed( a[0] );
+   const double factor = Real( a[1] );
+   RunReported( [&] { m_mainWindow.WidgetOf( window ).SetZoom( factor ); } );
+}
+
+void ScriptDriver::Undo( const Arguments& a )
+{
+   ImageWindow& window = WindowNamed( a[0] );
+   RunReported( [&] { Workspace::Instance().Undo( window ); } );
+}
+
+void ScriptDriver::Redo( const Arguments& a )
+{
+   ImageWindow& window = WindowNamed( a[0] );
+   RunReported( [&] { Workspace::Instance().Redo( window ); } );
+}
+
+// --- Masks --------------------------------------------------------------------
+
+void ScriptDriver::Mask( const Arguments& a )
+{
+   ImageWindow& window = WindowNamed( a[0] );
+   ImageWindow* mask = a[1] == "none" ? nullptr : &WindowNamed( a[1] );
+   RunReported( [&] { Workspace::Instance().SetMask( window, mask ); } );
+}
+
+void ScriptDriver::MaskEnable( const Arguments& a )
+{
+   ImageWindow& window = WindowNamed( a[0] );
+   RunReported( [&] { Workspace::Instance().EnableMask( window, true ); } );
+}
+
+void ScriptDriver::MaskDisable( const Arguments& a )
+{
+   ImageWindow& window = WindowNamed( a[0] );
+   RunReported( [&] { Workspace::Instance().EnableMask( window, false ); } );
+}
+
+void ScriptDriver::MaskInvert( const Arguments& a )
+{
+   ImageWindow& window = WindowNamed( a[0] );
+   const bool invert = OnOff( a[1] );
+   RunReported( [&] { Workspace::Instance().InvertMask( window, invert ); } );
+}
+
+// --- The interface ------------------------------------------------------------
+
+void ScriptDriver::Launch( const Arguments& )
+{
+   const auto processes = m_mainWindow.Module().Module().Processes();
+   if ( processes.IsEmpty() )
+      throw ScriptError{ "the module has no process to launch" };
+   m_mainWindow.LaunchProcess( *processes[0] );
+}
+
+void ScriptDriver::ClickInterfaceButton( const char* name )
+{
+   const auto processes = m_mainWindow.Module().Module().Processes();
+   InterfaceWindowWidget* widget = processes.IsEmpty() ? nullptr : m_mainWindow.InterfaceWidgetOf( *processes[0] );
+   if ( widget == nullptr || !widget->isVisible() )
+      throw ScriptError{ "the interface window is not open" };
+   QAbstractButton* button = widget->Button( name );
+   if ( button == nullptr )
+      throw ScriptError{ std::string( "the interface window has no " ) + name + " button" };
+   button->click();
+}
+
+void ScriptDriver::CancelButton( const Arguments& )
+{
+   ClickInterfaceButton( "cancel" );
+}
+
+void ScriptDriver::ExecuteButton( const Arguments& )
+{
+   ClickInterfaceButton( "execute" );
+}
+
+void ScriptDriver::ResetButton( const Arguments& )
+{
+   ClickInterfaceButton( "reset" );
+}
+
+void ScriptDriver::ExpectDynamic( const Arguments& a )
+{
+   const bool expected = OnOff( a[0] );
+   if ( DynamicMode::Instance().IsActive() != expected )
+      throw ScriptError{ expected ? "the host is not in dynamic mode" : "the host is in dynamic mode" };
+}
+
+// --- Events on views ----------------------------------------------------------
+
+void ScriptDriver::Enter( const Arguments& a )
+{
+   View& view = ViewNamed( a[0] );
+   QWidget* viewport = m_mainWindow.WidgetOf( view.Window() ).viewport();
+   QEnterEvent event( QPointF( 0, 0 ), QPointF( 0, 0 ), viewport->mapToGlobal( QPointF( 0, 0 ) ) );
+   QApplication::sendEvent( viewport, &event );
+}
+
+void ScriptDriver::Leave( const Arguments& a )
+{
+   View& view = ViewNamed( a[0] );
+   QEvent event( QEvent::Leave );
+   QApplication::sendEvent( m_mainWindow.WidgetOf( view.Window() ).viewport(), &event );
+}
+
+// A mouse event at image coordinates, placed on the viewport through the
+// window's zoom and scroll, as a person's pointer would bring it.
+void ScriptDriver::SendMouse( QEvent::Type type, const Arguments& a, Qt::MouseButton button )
+{
+   View& view = ViewNamed( a[0] );
+   const pcl::DPoint image{ Real( a[1] ), Real( a[2] ) };
+   const pcl::DPoint at = view.Window().Viewport().ImageToViewport( image );
+   QWidget* viewport = m_mainWindow.WidgetOf( view.Window() ).viewport();
+   const QPointF local( at.x, at.y );
+   QMouseEvent event( type, local, viewport->mapToGlobal( local ), button, m_heldButtons, Qt::NoModifier );
+   QApplication::sendEvent( viewport, &event );
+}
+
+void ScriptDriver::Move( const Arguments& a )
+{
+   m_heldButtons = a.size() > 3 ? Qt::MouseButtons( ButtonNamed( a, 3 ) ) : Qt::MouseButtons();
+   SendMouse( QEvent::MouseMove, a, Qt::NoButton );
+}
+
+void ScriptDriver::Press( const Arguments& a )
+{
+   const Qt::MouseButton button = ButtonNamed( a, 3 );
+   m_heldButtons |= button;
+   SendMouse( QEvent::MouseButtonPress, a, button );
+}
+
+void ScriptDriver::Release( const Arguments& a )
+{
+   const Qt::MouseButton button = ButtonNamed( a, 3 );
+   m_heldButtons &= ~Qt::MouseButtons( button );
+   SendMouse( QEvent::MouseButtonRelease, a, button );
+}
+
+// A key pressed and released on the image window. Qt offers a press that is
+// sent (not spontaneous) to a widget as a shortcut override first, then to
+// the host's shortcuts, as it does a person's.
+void ScriptDriver::Key( const Arguments& a )
+{
+   View& view = ViewNamed( a[0] );
+   const ScriptKey key = KeyNamed( a[1] );
+   ImageWindowWidget& widget = m_mainWindow.WidgetOf( view.Window() );
+   for ( QEvent::Type type : { QEvent::KeyPress, QEvent::KeyRelease } )
+   {
+      QKeyEvent event( type, key.key, key.modifiers, key.text );
+      QApplication::sendEvent( &widget, &event );
+   }
+}
+
+// --- Messages -----------------------------------------------------------------
+
+void ScriptDriver::Answer( const Arguments& a )
+{
+   if ( a[0] != "yes" && a[0] != "no" )
+      throw ScriptError{ "expected yes or no, not '" + a[0] + "'" };
+   m_dialogs.QueueAnswer( a[0] == "yes" ? pcl::StdButton::Yes : pcl::StdButton::No );
+}
+
+void ScriptDriver::ExpectMessage( const Arguments& a )
+{
+   const std::string text = std::accumulate( a.begin() + 1, a.end(), a[0],
+                                             []( std::string s, const std::string& w ) { return s + ' ' + w; } );
+   m_uncheckedError.clear();
+   if ( m_dialogs.LastMessage().find( text ) == std::string::npos )
+      throw ScriptError{ "expected a message showing '" + text + "', the last one showed '" + m_dialogs.LastMessage()
+                         + "'" };
+}
+
+// --- Images and pictures ------------------------------------------------------
+
+void ScriptDriver::Save( const Arguments& a )
+{
+   View& view = ViewNamed( a[0] );
+   RunReported( [&] { m_mainWindow.SaveImage( view, PathOf( a[1] ) ); } );
+}
+
+void ScriptDriver::ExpectImage( const Arguments& a )
+{
+   View& view = ViewNamed( a[0] );
+   const double tolerance = a.size() > 2 ? Real( a[2] ) : 0;
+   if ( tolerance < 0 )
+      throw ScriptError{ "a tolerance cannot be negative" };
+   pcl::ImageVariant expected;
+   try
+   {
+      expected = ReadFitsImage( PathOf( a[1] ) );
+   }
+   catch ( const pcl::Error& error )
+   {
+      throw ScriptError{ error.Message() };
+   }
+   const std::string difference = ImageDifference( view.Image(), *expected, tolerance );
+   if ( !difference.empty() )
+      throw ScriptError{ "the image of '" + a[0] + "' differs from " + a[1] + ": " + difference };
+}
+
+void ScriptDriver::Render( const Arguments& a )
+{
+   View& view = ViewNamed( a[0] );
+   if ( !m_mainWindow.WidgetOf( view.Window() ).RenderAtZoomOne().save( QString::fromStdString( PathOf( a[1] ) ), "PNG" ) )
+      throw ScriptError{ "cannot write the picture '" + a[1] + "'" };
+}
+
+void ScriptDriver::Screenshot( const Arguments& a )
+{
+   QApplication::processEvents();
+   if ( !m_mainWindow.grab().save( QString::fromStdString( PathOf( a[0] ) ), "PNG" ) )
+      throw ScriptError{ "cannot write the picture '" + a[0] + "'" };
+}
+
+} // namespace corvane_host

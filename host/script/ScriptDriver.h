@@ -1,0 +1,102 @@
+#pragma once
+
+#include "script/ScriptLines.h"
+
+#include <QEvent>
+#include <Qt>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace corvane_host
+{
+
+class ImageWindow;
+class InterfaceWindowWidget;
+class MainWindow;
+class ScriptDialogs;
+class View;
+
+// A fault of the script: a command the driver cannot follow or an
+// expectation that failed.
+struct ScriptError
+{
+   std::string message;
+   int line = 0;  // the line at fault when not the current one
+};
+
+// Follows the commands of an event script on the main window, through the
+// roads a person's actions take: the same menu operations (whose failures
+// are reported to the script's dialogs and may be checked with
+// expect-message), Qt events sent to the image window widgets, clicks on the
+// interface window's buttons.
+class ScriptDriver
+{
+public:
+   ScriptDriver( MainWindow& mainWindow, ScriptDialogs& dialogs, std::filesystem::path folder );
+
+   // Throws ScriptError.
+   void Run( const ScriptLine& line );
+   // What the script left open at its end; throws ScriptError.
+   void Finish();
+
+private:
+   using Arguments = std::vector<std::string>;
+   struct Command
+   {
+      std::size_t minArguments, maxArguments;
+      const char* usage;
+      void ( ScriptDriver::*run )( const Arguments& );
+   };
+   static const std::map<std::string, Command>& Commands();
+
+   // Commands
+   void Open( const Arguments& a );
+   void Close( const Arguments& a );
+   void Preview( const Arguments& a );
+   void Activate( const Arguments& a );
+   void Zoom( const Arguments& a );
+   void Mask( const Arguments& a );
+   void MaskEnable( const Arguments& a );
+   void MaskDisable( const Arguments& a );
+   void MaskInvert( const Arguments& a );
+   void Launch( const Arguments& a );
+   void Enter( const Arguments& a );
+   void Leave( const Arguments& a );
+   void Move( const Arguments& a );
+   void Press( const Arguments& a );
+   void Release( const Arguments& a );
+   void Key( const Arguments& a );
+   void CancelButton( const Arguments& a );
+   void ExecuteButton( const Arguments& a );
+   void ResetButton( const Arguments& a );
+   void Answer( const Arguments& a );
+   void ExpectMessage( const Arguments& a );
+   void ExpectDynamic( const Arguments& a );
+   void Save( const Arguments& a );
+   void ExpectImage( const Arguments& a );
+   void Undo( const Arguments& a );
+   void Redo( const Arguments& a );
+   void Render( const Arguments& a );
+   void Screenshot( const Arguments& a );
+
+   // Words
+   ImageWindow& WindowNamed( const std::string& name ) const;
+   // WINDOW or WINDOW/PREVIEW, made the window's current view.
+   View& ViewNamed( const std::string& name ) const;
+   std::string PathOf( const std::string& word ) const;
+   Qt::MouseButton ButtonNamed( const Arguments& a, std::size_t index ) const;
+   void ClickInterfaceButton( const char* name );
+   void SendMouse( QEvent::Type type, const Arguments& a, Qt::MouseButton button );
+
+   MainWindow& m_mainWindow;
+   ScriptDialogs& m_dialogs;
+   std::filesystem::path m_folder;
+   Qt::MouseButtons m_heldButtons;
+   std::string m_uncheckedError;
+   int m_uncheckedErrorLine = 0;
+};
+
+} // namespace corvane_host

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# corvane-host script: faults of a script stop it with FILE:LINE: message on
+# stderr and a non-zero exit; what the host reports to the user is recorded
+# and must be checked.
+set -euo pipefail
+host="$1"
+here="$(cd "$(dirname "$0")" && pwd)"
+python="$(command -v /usr/bin/python3 || command -v python3)"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+fail() { echo "$*"; exit 1; }
+"$python" "$here/fits.py" make "$work/a.fits" 8 0 8 8 0 10
+"$python" "$here/fits.py" make "$work/b.fits" 8 0 8 8 0 20
+
+# script text (\n for new lines) | the line and message expected on stderr
+cases=(
+  "open a a.fits\nfrobnicate a|:2: unknown command 'frobnicate'"
+  "# comment\n\nopen a|:3: usage: open WINDOW IMAGE.fits"
+  "open a a.fits\nzoom a two|:2: not a number: 'two'"
+  "open a a.fits\npress a 1 1 thumb|:2: unknown mouse button 'thumb': left, right or middle"
+  "open a a.fits\nkey a hyper+z|:2: unknown modifier 'hyper' in 'hyper+z'"
+  "close nowhere|:1: no window named 'nowhere'"
+  "open a a.fits\nexpect-image a/p a.fits|:2: no view named 'a/p'"
+  "open a missing.fits\nopen b b.fits|:1: the host reported an error that no expect-message checked"
+  "open a missing.fits|:1: the host reported an error that no expect-message checked"
+  "open a a.fits\nexpect-image a b.fits|:2: the image of 'a' differs from b.fits: sample (0, 0) of channel 0 is"
+  "open a a.fits\nlaunch\nexpect-dynamic off|:3: the host is in dynamic mode"
+  "execute|:1: the interface window is not open"
+  "answer maybe|:1: expected yes or no, not 'maybe'"
+  "answer yes|:1: 1 answer(s) left that no message box asked for"
+  "open a a.fits\nlaunch\npress a 1 1\npress a 2 2\nrelease a 2 2\ncancel|:6: unexpected message box: Existing Corvane strokes will be lost"
+  "open a a.fits\nopen b b.fits\nmask a b\nexpect-message no such text|:4: expected a message showing 'no such text', the last one showed ''"
+)
+for entry in "${cases[@]}"; do
+  text="${entry%%|*}"
+  expected="${entry#*|}"
+  printf "$text\n" > "$work/case.script"
+  if "$host" script "$work/case.script" 2>"$work/err.txt"; then fail "accepted: $text"; fi
+  grep -qF -- "$work/case.script$expected" "$work/err.txt" || fail "for: $text
+expected: $expected
+got: $(grep -v 'propagateSizeHints\|XDG_RUNTIME' "$work/err.txt")"
+done
+
+# What the script checked lets it go on, and a good script exits 0.
+printf "open a a.fits\nopen a missing.fits\nexpect-message Cannot open\nexpect-image a a.fits\n" > "$work/good.script"
+"$host" script "$work/good.script" 2>"$work/err.txt" || fail "good script failed: $(cat "$work/err.txt")"
+echo "script errors: ok"

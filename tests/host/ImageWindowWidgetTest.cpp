@@ -1,0 +1,197 @@
+// The road of a person's input through the real widgets: Qt events on an
+// image window's widget reach the interface in dynamic mode in image
+// coordinates and the platform's codes, and its redraw requests repaint just
+// what they ask for.
+
+#include "HostTestImages.h"
+#include "QtTestApplication.h"
+#include "gui/ImageWindowWidget.h"
+#include "interactive/DynamicMode.h"
+#include "interactive/Workspace.h"
+
+#include "platform/MetaModule.h"
+#include "platform/ProcessInterface.h"
+#include "platform/View.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace
+{
+
+class TestModule : public pcl::MetaModule
+{
+public:
+   const char* Version() const override { return "PIXINSIGHT_MODULE_VERSION_1.0.0.0.eng"; }
+   pcl::IsoString Name() const override { return "Test"; }
+};
+
+struct Press
+{
+   pcl::HostView* view;
+   pcl::DPoint position;
+   int button;
+   unsigned buttons, modifiers;
+};
+
+// Records what reaches it; consumes Ctrl+Z only.
+class RecordingInterface : public pcl::ProcessInterface
+{
+public:
+   pcl::IsoString Id() const override { return "Recorder"; }
+   pcl::MetaProcess* Process() const override { return nullptr; }
+   bool IsDynamicInterface() const override { return true; }
+
+   void DynamicMousePress( pcl::View& view, const pcl::DPoint& position, int button, unsigned buttons,
+                           unsigned modifiers ) override
+   {
+      press = Press{ view.Handle(), position, button, buttons, modifiers };
+   }
+   bool DynamicKeyPress( pcl::View&, int key, unsigned modifiers ) override
+   {
+      keys.push_back( key );
+      return key == 'Z' && modifiers == pcl::KeyModifier::Control;
+   }
+   bool RequiresDynamicUpdate( const pcl::View&, const pcl::DRect& rect ) const override
+   {
+      updateQueries.push_back( rect );
+      return false;
+   }
+
+   void Clear()
+   {
+      press.reset();
+      keys.clear();
+      updateQueries.clear();
+   }
+
+   std::optional<Press> press;
+   std::vector<int> keys;
+   mutable std::vector<pcl::DRect> updateQueries;
+};
+
+// Made once and never destroyed: the module's tree owns the interface.
+RecordingInterface& Recorder()
+{
+   static TestModule* module = new TestModule;
+   static RecordingInterface* recorder = new RecordingInterface;
+   (void)module;
+   return *recorder;
+}
+
+// A 200 x 150 image in a 150 x 100 viewport at zoom 2, scrolled to (20, 10):
+// image = (viewport + scroll) / 2. The recorder is in dynamic mode.
+class ImageWindowWidgetTest : public ::testing::Test
+{
+protected:
+   void SetUp() override
+   {
+      window = &corvane_host::Workspace::Instance().Open(
+         "image", FilledImage<pcl::UInt16PixelTraits>( 200, 150, 1, pcl::ColorSpace::Gray, 1000 ) );
+      widget = new corvane_host::ImageWindowWidget( *window, &top );
+      auto* layout = new QVBoxLayout( &top );
+      layout->setContentsMargins( 0, 0, 0, 0 );
+      layout->addWidget( widget );
+      widget->setFrameShape( QFrame::NoFrame );
+      widget->setHorizontalScrollBarPolicy( Qt::ScrollBarAlwaysOff );
+      widget->setVerticalScrollBarPolicy( Qt::ScrollBarAlwaysOff );
+      top.resize( 150, 100 );
+      top.show();
+      QApplication::processEvents();
+      widget->SetZoom( 2 );
+      widget->horizontalScrollBar()->setValue( 20 );
+      widget->verticalScrollBar()->setValue( 10 );
+      Recorder().Clear();
+      ASSERT_TRUE( corvane_host::DynamicMode::Instance().Enter( Recorder() ) );
+   }
+
+   void TearDown() override
+   {
+      corvane_host::DynamicMode::Instance().Exit();
+      delete widget;
+      corvane_host::Workspace::Instance().CloseAll();
+   }
+
+   void SendKey( int key, Qt::KeyboardModifiers modifiers )
+   {
+      QKeyEvent press( QEvent::KeyPress, key, modifiers );
+      QApplication::sendEvent( widget, &press );
+   }
+
+   QApplication& application = QtTestApplication();  // before any widget
+   QWidget top;
+   corvane_host::ImageWindow* window = nullptr;
+   corvane_host::ImageWindowWidget* widget = nullptr;
+};
+
+TEST_F( ImageWindowWidgetTest, AMousePressReachesTheInterfaceInImageCoordinates )
+{
+   ASSERT_EQ( widget->viewport()->size(), QSize( 150, 100 ) );
+   const QPointF at( 31, 17.5 );
+   QMouseEvent event( QEvent::MouseButtonPress, at, widget->viewport()->mapToGlobal( at ), Qt::LeftButton,
+                      Qt::LeftButton | Qt::RightButton, Qt::ShiftModifier | Qt::ControlModifier );
+   QApplication::sendEvent( widget->viewport(), &event );
+
+   ASSERT_TRUE( Recorder().press.has_value() );
+   const Press& press = *Recorder().press;
+   EXPECT_EQ( press.view, static_cast<pcl::HostView*>( &window->MainView() ) );
+   EXPECT_EQ( press.position.x, 25.5 );
+   EXPECT_EQ( press.position.y, 13.75 );
+   EXPECT_EQ( press.button, pcl::MouseButton::Left );
+   EXPECT_EQ( press.buttons, unsigned( pcl::MouseButton::Left | pcl::MouseButton::Right ) );
+   EXPECT_EQ( press.modifiers, pcl::KeyModifier::Shift | pcl::KeyModifier::Control );
+}
+
+// A key goes to the interface first; one it does not consume reaches the
+// host's shortcut, one it consumes does not.
+TEST_F( ImageWindowWidgetTest, KeysTheInterfaceDoesNotConsumeGoOnToTheHost )
+{
+   top.activateWindow();
+   QApplication::processEvents();
+   int hostUndos = 0;
+   QAction undo( &top );
+   undo.setShortcut( QKeySequence( "Ctrl+Y" ) );
+   undo.setShortcutContext( Qt::WidgetWithChildrenShortcut );
+   QObject::connect( &undo, &QAction::triggered, [&] { ++hostUndos; } );
+   top.addAction( &undo );
+   QAction consumed( &top );
+   consumed.setShortcut( QKeySequence( "Ctrl+Z" ) );
+   consumed.setShortcutContext( Qt::WidgetWithChildrenShortcut );
+   QObject::connect( &consumed, &QAction::triggered, [&] { ADD_FAILURE() << "a consumed key reached the host"; } );
+   top.addAction( &consumed );
+
+   SendKey( Qt::Key_Z, Qt::ControlModifier );
+   SendKey( Qt::Key_Y, Qt::ControlModifier );
+   SendKey( Qt::Key_Delete, Qt::NoModifier );
+
+   EXPECT_EQ( Recorder().keys, ( std::vector<int>{ 'Z', 'Y', 0x10000020 } ) );
+   EXPECT_EQ( hostUndos, 1 );
+}
+
+// The repaint of a redraw request covers the request, not the viewport, and
+// the interface is asked about it one viewport pixel wider.
+TEST_F( ImageWindowWidgetTest, ARedrawRequestRepaintsItsRectangle )
+{
+   QApplication::processEvents();
+   Recorder().updateQueries.clear();
+   widget->RegenerateImageRect( pcl::DRect{ 30, 10, 32, 12 } );
+   QApplication::processEvents();
+
+   ASSERT_FALSE( Recorder().updateQueries.empty() );
+   const pcl::DRect asked = Recorder().updateQueries.back();
+   EXPECT_LE( asked.x0, 30 - 0.5 );
+   EXPECT_LE( asked.y0, 10 - 0.5 );
+   EXPECT_GE( asked.x1, 32 + 0.5 );
+   EXPECT_GE( asked.y1, 12 + 0.5 );
+   EXPECT_LT( asked.Width(), 8 );
+   EXPECT_LT( asked.Height(), 8 );
+}
+
+} // namespace
