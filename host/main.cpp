@@ -9,6 +9,7 @@
 #include "ModuleLoader.h"
 #include "ModuleReport.h"
 #include "TextFiles.h"
+#include "imagefiles/AtomicFile.h"
 
 #include "platform/Error.h"
 
@@ -92,6 +93,7 @@ int RunInfo( const CommandLine& line )
       throw UsageError{ line.command + " takes no arguments" };
    corvane_host::LoadedModule module = corvane_host::LoadedModule::Load( line.modulePath );
    corvane_host::PrintModuleReport( module, std::cout );
+   corvane_host::FlushStandardOutput();
    return 0;
 }
 
@@ -103,9 +105,10 @@ int RunInstance( const CommandLine& line )
    const std::string& inputPath = arguments[0];
    const std::string& outputPath = arguments[2];
 
+   corvane_host::AtomicFile output( outputPath );
    corvane_host::LoadedModule module = corvane_host::LoadedModule::Load( line.modulePath );
    corvane_host::InstancePointer instance = corvane_host::RestoreInstanceFile( module, inputPath );
-   corvane_host::WriteFileAtomically( outputPath, corvane_host::StoreInstance( *instance ) );
+   corvane_host::StoreInstanceFile( *instance, output );
    return 0;
 }
 
@@ -128,6 +131,7 @@ int main( int argc, char** argv )
 {
    try
    {
+      corvane_host::Console::Instance().InstallSignalHandlers();
       ApplyAbortTestingAid();
       return Run( ParseCommandLine( argc, argv ) );
    }
