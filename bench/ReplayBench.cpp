@@ -6,6 +6,7 @@
 // snapshot; the goal is a replay within 1.2 × the direct painting, with at
 // most one extra image of memory at its peak.
 
+#include "AllocationCounter.h"
 #include "BenchSummary.h"
 #include "execution/SequenceReplay.h"
 #include "module/CorvaneInstance.h"
@@ -20,8 +21,6 @@
 #include "platform/View.h"
 
 #include <benchmark/benchmark.h>
-
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
@@ -79,19 +78,11 @@ pcl::Image& Canvas()
    return static_cast<pcl::Image&>( Window().Image() );
 }
 
-long PeakResidentKiB()
-{
-   rusage usage{};
-   getrusage( RUSAGE_SELF, &usage );
-   return usage.ru_maxrss;
-}
-
 struct ReplayFigures
 {
    double directSeconds = 0;
    double replaySeconds = 0;
-   long peakBeforeKiB = 0;
-   long peakAfterKiB = 0;
+   std::size_t peakAddedBytes = 0;
 };
 
 ReplayFigures& Figures()
@@ -117,14 +108,12 @@ void BM_ReplayPainting( benchmark::State& state )
 {
    CorvaneInstance painting( Painting() );
    pcl::View view( &Window().MainView() );
-   Figures().peakBeforeKiB = PeakResidentKiB();
    for ( auto _ : state )
    {
       const auto start = std::chrono::steady_clock::now();
-      painting.ExecuteOn( view );
+      Figures().peakAddedBytes = allocationcounter::PeakAddedBy( [&] { painting.ExecuteOn( view ); } );
       Figures().replaySeconds = std::chrono::duration<double>( std::chrono::steady_clock::now() - start ).count();
    }
-   Figures().peakAfterKiB = PeakResidentKiB();
 }
 
 BENCHMARK( BM_PaintSameDabsDirectly )->Unit( benchmark::kMillisecond )->Iterations( 3 );
@@ -140,7 +129,7 @@ const bool s_summary = benchsummary::Register( [] {
    std::printf( "  direct painting %.1f ms, replay %.1f ms, ratio %.3f (goal <= 1.2)\n", f.directSeconds * 1e3,
                 f.replaySeconds * 1e3, f.replaySeconds / f.directSeconds );
    std::printf( "  peak memory added by the replay %.1f MiB; one image is %.1f MiB (goal <= 1 image)\n",
-                double( f.peakAfterKiB - f.peakBeforeKiB ) / 1024.0, imageMiB );
+                double( f.peakAddedBytes ) / ( 1024.0 * 1024.0 ), imageMiB );
 } );
 
 } // namespace

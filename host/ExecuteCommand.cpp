@@ -4,6 +4,7 @@
 #include "InstanceExecution.h"
 #include "InstanceStore.h"
 #include "ModuleLoader.h"
+#include "imagefiles/AtomicFile.h"
 #include "imagefiles/FitsImageFile.h"
 
 #include "platform/Error.h"
@@ -63,6 +64,8 @@ ExecuteOptions ParseExecuteOptions( const std::vector<std::string>& arguments )
 int RunExecute( const CommandLine& line )
 {
    const ExecuteOptions options = ParseExecuteOptions( line.arguments );
+   // Made first, so that an output that cannot be written fails before the work.
+   AtomicFile output( options.outputPath );
    const LoadedModule module = LoadedModule::Load( line.modulePath );
    InstancePointer instance = RestoreInstanceFile( module, options.instancePath );
 
@@ -78,7 +81,7 @@ int RunExecute( const CommandLine& line )
 
    if ( ExecuteInstance( *instance, window.MainView() ) == ExecutionResult::NotExecuted )
       throw pcl::Error( "The instance was not executed on '" + options.imagePath + "'." );
-   WriteFitsImage( window.MainView().ImageHandle(), options.outputPath );
+   WriteFitsImage( window.MainView().ImageHandle(), output );
    return 0;
 }
 

@@ -2,19 +2,19 @@
 
 #include "ModuleLoader.h"
 #include "ParameterLimits.h"
+#include "StoredJsonWalk.h"
 #include "TextFiles.h"
+#include "imagefiles/AtomicFile.h"
 
 #include "platform/Error.h"
 #include "platform/MetaProcess.h"
 #include "platform/MetaTable.h"
 
-#include <nlohmann/json.hpp>
-
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <map>
+#include <functional>
 #include <vector>
 
 namespace corvane_host
@@ -22,10 +22,6 @@ namespace corvane_host
 
 namespace
 {
-
-// Floats parse straight into 32-bit values (strtof), so a stored float reads
-// back exactly, without rounding through a double first.
-using StoredJson = nlohmann::basic_json<std::map, std::vector, std::string, bool, std::int64_t, std::uint64_t, float>;
 
 using size_type = pcl::ProcessImplementation::size_type;
 
@@ -49,25 +45,6 @@ std::string ShortestText( Number value )
    return std::string( text, result.ptr );
 }
 
-std::string Quoted( std::string_view text )
-{
-   std::string quoted = "\"";
-   for ( char c : text )
-   {
-      if ( c == '"' || c == '\\' )
-         ( quoted += '\\' ) += c;
-      else if ( static_cast<unsigned char>( c ) < 0x20 )
-      {
-         char escape[8];
-         std::snprintf( escape, sizeof( escape ), "\\u%04x", static_cast<unsigned>( c ) );
-         quoted += escape;
-      }
-      else
-         quoted += c;
-   }
-   return quoted + "\"";
-}
-
 // --- The parameter tree -----------------------------------------------------
 
 const pcl::MetaTable& AsTable( const pcl::MetaParameter& parameter, const pcl::MetaProcess& process )
@@ -76,14 +53,6 @@ const pcl::MetaTable& AsTable( const pcl::MetaParameter& parameter, const pcl::M
       throw pcl::Error( process.Id().ToStdString() + ": parameter \"" + parameter.Id().ToStdString()
                         + "\" is not a table; this host stores table parameters only." );
    return static_cast<const pcl::MetaTable&>( parameter );
-}
-
-const pcl::MetaParameter* FindColumn( const pcl::MetaTable& table, std::string_view id )
-{
-   for ( size_type i = 0; i < table.ColumnCount(); ++i )
-      if ( table.ColumnAt( i )->Id().View() == id )
-         return table.ColumnAt( i );
-   return nullptr;
 }
 
 const pcl::MetaTable* FindTable( const pcl::MetaProcess& process, std::string_view id )
@@ -140,107 +109,66 @@ std::string RowText( pcl::ProcessImplementation& instance, const pcl::MetaTable&
    return text + " }";
 }
 
-std::string TableText( pcl::ProcessImplementation& instance, const pcl::MetaTable& table )
+// Writes a table's rows, one a line, through write.
+void WriteTable( pcl::ProcessImplementation& instance, const pcl::MetaTable& table,
+                 const std::function<void( std::string_view )>& write )
 {
    std::string tablePlace = "parameters." + table.Id().ToStdString();
    size_type rows = instance.ParameterLength( &table, 0 );
    if ( rows == 0 )
-      return "[]";
-   std::string text = "[\n";
+      return write( "[]" );
+   write( "[\n" );
    for ( size_type row = 0; row < rows; ++row )
-      text += "      " + RowText( instance, table, row, RowPlace( tablePlace, row ) ) + ( row + 1 < rows ? ",\n" : "\n" );
-   return text + "    ]";
+      write( "      " + RowText( instance, table, row, RowPlace( tablePlace, row ) ) + ( row + 1 < rows ? ",\n" : "\n" ) );
+   write( "    ]" );
 }
 
 // --- Restoring --------------------------------------------------------------
+//
+// Two walks over the text, neither of which builds the document: the first
+// checks its syntax and outline (members, tables, number of rows, duplicated
+// members anywhere) and finds the process; the second, with the instance's
+// tables allocated to their final length, writes each cell as it is read.
 
-std::string Found( const StoredJson& value )
+void RefuseOutOfRange( const StoredValue& value, const ParameterLimits& limits, const std::string& place )
 {
-   if ( value.is_number() )
-      return value.dump();
-   return std::string( "a" ) + ( value.is_array() || value.is_object() ? "n " : " " ) + value.type_name();
-}
-
-StoredJson Parse( std::string_view text )
-{
-   try
-   {
-      return StoredJson::parse( text.begin(), text.end() );
-   }
-   catch ( const StoredJson::exception& error )
-   {
-      // Drop the library's "[json.exception.parse_error.101] " tag.
-      std::string message = error.what();
-      if ( std::size_t end = message.find( "] " ); message.rfind( "[json.", 0 ) == 0 && end != std::string::npos )
-         message.erase( 0, end + 2 );
-      throw pcl::Error( "Malformed instance: " + message );
-   }
-}
-
-const StoredJson& Member( const StoredJson& object, const char* name, const std::string& place )
-{
-   auto member = object.find( name );
-   if ( member == object.end() )
-      Refuse( place, "missing" );
-   return *member;
-}
-
-void RefuseOutOfRange( const StoredJson& value, const ParameterLimits& limits, const std::string& place )
-{
-   Refuse( place, value.dump() + " is out of range (" + ShortestText( limits.minimum ) + " to "
+   Refuse( place, value.Found() + " is out of range (" + ShortestText( limits.minimum ) + " to "
                      + ShortestText( limits.maximum ) + ")" );
 }
 
-bool IntegerInRange( const StoredJson& value, int64_t minimum, int64_t maximum )
+bool IntegerInRange( const StoredValue& value, int64_t minimum, int64_t maximum )
 {
-   if ( value.is_number_unsigned() )
-   {
-      uint64_t number = value.get<uint64_t>();
-      return maximum >= 0 && number <= static_cast<uint64_t>( maximum )
-             && ( minimum <= 0 || number >= static_cast<uint64_t>( minimum ) );
-   }
-   int64_t number = value.get<int64_t>();
-   return number >= minimum && number <= maximum;
+   if ( value.kind == StoredValue::Kind::Unsigned )
+      return maximum >= 0 && value.whole <= static_cast<uint64_t>( maximum )
+             && ( minimum <= 0 || value.whole >= static_cast<uint64_t>( minimum ) );
+   return value.integer >= minimum && value.integer <= maximum;
 }
 
 template <typename Integer>
-void WriteInteger( const StoredJson& value, const ParameterLimits& limits, void* cell, const std::string& place )
+void WriteInteger( const StoredValue& value, const ParameterLimits& limits, void* cell, const std::string& place )
 {
-   if ( !value.is_number_integer() )
-      Refuse( place, "expected an integer, found " + Found( value ) );
+   if ( !value.IsInteger() )
+      Refuse( place, "expected an integer, found " + value.Found() );
    // The limits lie within the 32-bit value type, so they are exact as int64.
    auto minimum = static_cast<int64_t>( std::ceil( limits.minimum ) );
    auto maximum = static_cast<int64_t>( std::floor( limits.maximum ) );
    if ( !IntegerInRange( value, minimum, maximum ) )
       RefuseOutOfRange( value, limits, place );
    // In range, so the value fits int64 whichever way it was parsed.
-   int64_t number = value.is_number_unsigned() ? static_cast<int64_t>( value.get<uint64_t>() ) : value.get<int64_t>();
+   int64_t number = value.kind == StoredValue::Kind::Unsigned ? static_cast<int64_t>( value.whole ) : value.integer;
    *static_cast<Integer*>( cell ) = static_cast<Integer>( number );
 }
 
-void WriteFloat( const StoredJson& value, const ParameterLimits& limits, void* cell, const std::string& place )
+void WriteFloat( const StoredValue& value, const ParameterLimits& limits, void* cell, const std::string& place )
 {
-   if ( !value.is_number() )
-      Refuse( place, "expected a number, found " + Found( value ) );
-   float number = value.is_number_float()      ? value.get<float>()
-                  : value.is_number_unsigned() ? static_cast<float>( value.get<uint64_t>() )
-                                               : static_cast<float>( value.get<int64_t>() );
+   if ( !value.IsNumber() )
+      Refuse( place, "expected a number, found " + value.Found() );
+   float number = value.kind == StoredValue::Kind::Float      ? value.real
+                  : value.kind == StoredValue::Kind::Unsigned ? static_cast<float>( value.whole )
+                                                              : static_cast<float>( value.integer );
    if ( !( double( number ) >= limits.minimum && double( number ) <= limits.maximum ) )
       RefuseOutOfRange( value, limits, place );
    *static_cast<float*>( cell ) = number;
-}
-
-void WriteCell( const StoredJson& value, const pcl::MetaParameter& column, void* cell, const std::string& place )
-{
-   ParameterLimits limits = LimitsOf( AsNumeric( column ) );
-   switch ( column.Type() )
-   {
-   case pcl::ParameterType::Int32: return WriteInteger<int32_t>( value, limits, cell, place );
-   case pcl::ParameterType::UInt32: return WriteInteger<uint32_t>( value, limits, cell, place );
-   case pcl::ParameterType::Float: return WriteFloat( value, limits, cell, place );
-   case pcl::ParameterType::Table: break;
-   }
-   Refuse( place, "a table cannot be a column" );
 }
 
 void WriteDefault( const pcl::MetaParameter& column, void* cell )
@@ -255,103 +183,268 @@ void WriteDefault( const pcl::MetaParameter& column, void* cell )
    }
 }
 
-void RestoreRow( pcl::ProcessImplementation& instance, const pcl::MetaTable& table, const StoredJson& row,
-                 size_type rowIndex, const std::string& rowPlace )
+// What the first walk finds of one member of "parameters".
+struct TableOutline
 {
-   if ( !row.is_object() )
-      Refuse( rowPlace, "expected an object, found " + Found( row ) );
-   for ( const auto& [id, value] : row.items() )
-      if ( FindColumn( table, id ) == nullptr )
-         Refuse( rowPlace + "." + id, "unknown column" );
+   std::string id;
+   StoredValue::Kind kind = StoredValue::Kind::Array;
+   std::string found;  // the value, when it is not an array
+   size_type rows = 0;
+   size_type badRow = 0;  // the first row that is not an object, when badRowFound is not empty
+   std::string badRowFound;
+};
 
-   for ( size_type c = 0; c < table.ColumnCount(); ++c )
+// The first walk: the document's syntax and duplicated members anywhere,
+// its top-level members, and of each table the number of rows.
+class OutlineWalk : public JsonWalk<OutlineWalk>
+{
+public:
+   bool hasProcess = false, hasVersion = false, hasParameters = false;
+   std::string processId;
+   std::vector<TableOutline> tables;
+
+   void OnValue( std::size_t depth, const StoredValue& value )
    {
-      const pcl::MetaParameter& column = *table.ColumnAt( c );
-      std::string place = rowPlace + "." + column.Id().ToStdString();
-      void* cell = Cell( instance, column, rowIndex, place );
-      auto value = row.find( column.Id().ToStdString() );
-      if ( value == row.end() )
-         WriteDefault( column, cell );
+      if ( depth == 0 && value.kind != StoredValue::Kind::Object )
+         Refuse( "instance", "expected an object, found " + value.Found() );
+      else if ( depth == 1 )
+         TopLevelMember( Frame( 0 ).key, value );
+      else if ( depth == 2 && Frame( 0 ).key == "parameters" )
+         tables.push_back( { Frame( 1 ).key, value.kind, value.Found(), 0, 0, {} } );
+      else if ( depth == 3 && Frame( 0 ).key == "parameters" )
+         Row( tables.back(), value );
+   }
+
+   void OnClose( std::size_t ) {}
+
+   const TableOutline* FindTable( std::string_view id ) const
+   {
+      for ( const TableOutline& table : tables )
+         if ( table.id == id )
+            return &table;
+      return nullptr;
+   }
+
+private:
+   void TopLevelMember( const std::string& name, const StoredValue& value )
+   {
+      if ( name == "process" )
+      {
+         if ( value.kind != StoredValue::Kind::String )
+            Refuse( "process", "expected a process identifier, found " + value.Found() );
+         processId = value.text;
+         hasProcess = true;
+      }
+      else if ( name == "version" )
+      {
+         if ( value.kind != StoredValue::Kind::Unsigned )
+            Refuse( "version", "expected a process version number, found " + value.Found() );
+         hasVersion = true;
+      }
+      else if ( name == "parameters" )
+      {
+         if ( value.kind != StoredValue::Kind::Object )
+            Refuse( "parameters", "expected an object, found " + value.Found() );
+         hasParameters = true;
+      }
       else
-         WriteCell( *value, column, cell, place );
+         Refuse( "instance", "unknown member " + Quoted( name ) );
    }
-}
 
-void RestoreTable( pcl::ProcessImplementation& instance, const pcl::MetaTable& table, const StoredJson& rows,
-                   const std::string& tablePlace )
-{
-   if ( !rows.is_array() )
-      Refuse( tablePlace, "expected an array of rows, found " + Found( rows ) );
-   if ( !instance.AllocateParameter( rows.size(), &table, 0 ) || instance.ParameterLength( &table, 0 ) != rows.size() )
-      Refuse( tablePlace, "the instance cannot hold " + std::to_string( rows.size() ) + " rows" );
-   for ( size_type row = 0; row < rows.size(); ++row )
-      RestoreRow( instance, table, rows[row], row, RowPlace( tablePlace, row ) );
-}
-
-void RestoreParameters( pcl::ProcessImplementation& instance, const pcl::MetaProcess& process, const StoredJson& parameters )
-{
-   if ( !parameters.is_object() )
-      Refuse( "parameters", "expected an object, found " + Found( parameters ) );
-   for ( const auto& [id, value] : parameters.items() )
-      if ( FindTable( process, id ) == nullptr )
-         Refuse( "parameters." + id, "unknown table" );
-
-   for ( size_type i = 0; i < process.ParameterCount(); ++i )
+   static void Row( TableOutline& table, const StoredValue& value )
    {
-      const pcl::MetaTable& table = AsTable( *process.ParameterAt( i ), process );
-      std::string tablePlace = "parameters." + table.Id().ToStdString();
-      RestoreTable( instance, table, Member( parameters, table.Id().CString(), tablePlace ), tablePlace );
+      if ( value.kind != StoredValue::Kind::Object && table.badRowFound.empty() )
+      {
+         table.badRow = table.rows;
+         table.badRowFound = value.Found();
+      }
+      ++table.rows;
    }
-}
+};
 
-const pcl::MetaProcess& StoredProcess( const LoadedModule& module, const StoredJson& stored )
+// The process the outline names, once the outline is complete: every member
+// present, every table known, an array of rows, each row an object.
+const pcl::MetaProcess& CheckedProcess( const LoadedModule& module, const OutlineWalk& outline )
 {
-   const StoredJson& id = Member( stored, "process", "process" );
-   if ( !id.is_string() )
-      Refuse( "process", "expected a process identifier, found " + Found( id ) );
-   const pcl::MetaProcess* process = module.FindProcess( id.get<std::string>() );
+   if ( !outline.hasVersion )
+      Refuse( "version", "missing" );
+   if ( !outline.hasProcess )
+      Refuse( "process", "missing" );
+   const pcl::MetaProcess* process = module.FindProcess( outline.processId );
    if ( process == nullptr )
-      Refuse( "process", Quoted( id.get<std::string>() ) + " is not a process of the module " + Quoted( module.Identity().name.View() ) );
+      Refuse( "process", Quoted( outline.processId ) + " is not a process of the module "
+                            + Quoted( module.Identity().name.View() ) );
+   if ( !outline.hasParameters )
+      Refuse( "parameters", "missing" );
+   for ( const TableOutline& table : outline.tables )
+      if ( FindTable( *process, table.id ) == nullptr )
+         Refuse( "parameters", "unknown table " + Quoted( table.id ) );
+   for ( size_type i = 0; i < process->ParameterCount(); ++i )
+   {
+      const pcl::MetaTable& table = AsTable( *process->ParameterAt( i ), *process );
+      const std::string tablePlace = "parameters." + table.Id().ToStdString();
+      const TableOutline* stored = outline.FindTable( table.Id().View() );
+      if ( stored == nullptr )
+         Refuse( tablePlace, "missing" );
+      if ( stored->kind != StoredValue::Kind::Array )
+         Refuse( tablePlace, "expected an array of rows, found " + stored->found );
+      if ( !stored->badRowFound.empty() )
+         Refuse( RowPlace( tablePlace, stored->badRow ), "expected an object, found " + stored->badRowFound );
+   }
    return *process;
 }
 
-void CheckTopLevel( const StoredJson& stored )
+// A column of a table being restored, with what its cells need.
+struct ColumnPlan
 {
-   if ( !stored.is_object() )
-      Refuse( "instance", "expected an object, found " + Found( stored ) );
-   for ( const auto& [name, value] : stored.items() )
-      if ( name != "process" && name != "version" && name != "parameters" )
-         Refuse( name, "unknown member of a stored instance" );
-   const StoredJson& version = Member( stored, "version", "version" );
-   if ( !version.is_number_unsigned() )
-      Refuse( "version", "expected a process version number, found " + Found( version ) );
-}
+   const pcl::MetaParameter* column;
+   std::string id;
+   ParameterLimits limits;
+};
 
-} // namespace
-
-std::string StoreInstance( pcl::ProcessImplementation& instance )
+struct TablePlan
 {
-   const pcl::MetaProcess& process = *instance.Process();
-   std::string text = "{\n";
-   text += "  \"process\": " + Quoted( process.Id().View() ) + ",\n";
-   text += "  \"version\": " + std::to_string( process.Version() ) + ",\n";
-   text += "  \"parameters\": {";
+   const pcl::MetaTable* table;
+   std::string id;
+   std::vector<ColumnPlan> columns;
+};
+
+// Allocates each table of the instance to its stored number of rows.
+std::vector<TablePlan> AllocateTables( pcl::ProcessImplementation& instance, const pcl::MetaProcess& process,
+                                       const OutlineWalk& outline )
+{
+   std::vector<TablePlan> plans;
    for ( size_type i = 0; i < process.ParameterCount(); ++i )
    {
       const pcl::MetaTable& table = AsTable( *process.ParameterAt( i ), process );
-      text += ( i > 0 ? ",\n    " : "\n    " ) + Quoted( table.Id().View() ) + ": " + TableText( instance, table );
+      const size_type rows = outline.FindTable( table.Id().View() )->rows;
+      if ( !instance.AllocateParameter( rows, &table, 0 ) || instance.ParameterLength( &table, 0 ) != rows )
+         Refuse( "parameters." + table.Id().ToStdString(),
+                 "the instance cannot hold " + std::to_string( rows ) + " rows" );
+      TablePlan plan{ &table, table.Id().ToStdString(), {} };
+      for ( size_type c = 0; c < table.ColumnCount(); ++c )
+      {
+         const pcl::MetaParameter& column = *table.ColumnAt( c );
+         plan.columns.push_back( { &column, column.Id().ToStdString(), LimitsOf( AsNumeric( column ) ) } );
+      }
+      plans.push_back( std::move( plan ) );
    }
-   text += process.ParameterCount() > 0 ? "\n  }\n" : "}\n";
-   return text + "}\n";
+   return plans;
+}
+
+// The second walk: writes each stored cell into the instance's tables, and
+// the column's default into each cell a row leaves out.
+class CellWalk : public JsonWalk<CellWalk>
+{
+public:
+   CellWalk( pcl::ProcessImplementation& instance, const std::vector<TablePlan>& plans )
+      : m_instance( instance ), m_plans( plans )
+   {
+   }
+
+   void OnValue( std::size_t depth, const StoredValue& value )
+   {
+      if ( depth < 2 || Frame( 0 ).key != "parameters" )
+         return;
+      if ( depth == 2 )
+         m_table = &Plan( Frame( 1 ).key );
+      else if ( depth == 3 )
+         m_written.assign( m_table->columns.size(), false );
+      else if ( depth == 4 )
+         Write( value );
+   }
+
+   void OnClose( std::size_t depth )
+   {
+      if ( depth == 3 && Frame( 0 ).key == "parameters" )
+         for ( std::size_t c = 0; c < m_table->columns.size(); ++c )
+            if ( !m_written[c] )
+               WriteDefault( *m_table->columns[c].column, CellOf( m_table->columns[c] ) );
+   }
+
+private:
+   const TablePlan& Plan( const std::string& id ) const
+   {
+      for ( const TablePlan& plan : m_plans )
+         if ( plan.id == id )
+            return plan;
+      Refuse( "parameters", "unknown table " + Quoted( id ) );
+   }
+
+   void* CellOf( const ColumnPlan& plan )
+   {
+      return Cell( m_instance, *plan.column, Frame( 2 ).index, Place( 4 ) );
+   }
+
+   void Write( const StoredValue& value )
+   {
+      const std::string& id = Frame( 3 ).key;
+      for ( std::size_t c = 0; c < m_table->columns.size(); ++c )
+      {
+         const ColumnPlan& plan = m_table->columns[c];
+         if ( plan.id != id )
+            continue;
+         void* cell = CellOf( plan );
+         switch ( plan.column->Type() )
+         {
+         case pcl::ParameterType::Int32: WriteInteger<int32_t>( value, plan.limits, cell, Place( 4 ) ); break;
+         case pcl::ParameterType::UInt32: WriteInteger<uint32_t>( value, plan.limits, cell, Place( 4 ) ); break;
+         case pcl::ParameterType::Float: WriteFloat( value, plan.limits, cell, Place( 4 ) ); break;
+         case pcl::ParameterType::Table: Refuse( Place( 4 ), "a table cannot be a column" );
+         }
+         m_written[c] = true;
+         return;
+      }
+      Refuse( Place( 3 ), "unknown column " + Quoted( id ) );
+   }
+
+   pcl::ProcessImplementation& m_instance;
+   const std::vector<TablePlan>& m_plans;
+   const TablePlan* m_table = nullptr;
+   std::vector<bool> m_written;
+};
+
+} // namespace
+
+void StoreInstance( pcl::ProcessImplementation& instance, const std::function<void( std::string_view )>& write )
+{
+   const pcl::MetaProcess& process = *instance.Process();
+   write( "{\n  \"process\": " + Quoted( process.Id().View() ) + ",\n" );
+   write( "  \"version\": " + std::to_string( process.Version() ) + ",\n" );
+   write( "  \"parameters\": {" );
+   for ( size_type i = 0; i < process.ParameterCount(); ++i )
+   {
+      const pcl::MetaTable& table = AsTable( *process.ParameterAt( i ), process );
+      write( ( i > 0 ? ",\n    " : "\n    " ) + Quoted( table.Id().View() ) + ": " );
+      WriteTable( instance, table, write );
+   }
+   write( process.ParameterCount() > 0 ? "\n  }\n}\n" : "}\n}\n" );
+}
+
+std::string StoreInstance( pcl::ProcessImplementation& instance )
+{
+   std::string text;
+   StoreInstance( instance, [&]( std::string_view piece ) { text += piece; } );
+   return text;
+}
+
+void StoreInstanceFile( pcl::ProcessImplementation& instance, AtomicFile& output )
+{
+   TextWriter writer( output );
+   StoreInstance( instance, [&]( std::string_view piece ) { writer.Write( piece ); } );
+   writer.Flush();
+   output.Commit();
 }
 
 InstancePointer RestoreInstance( const LoadedModule& module, std::string_view storedForm )
 {
-   StoredJson stored = Parse( storedForm );
-   CheckTopLevel( stored );
-   const pcl::MetaProcess& process = StoredProcess( module, stored );
+   OutlineWalk outline;
+   WalkJson( storedForm, outline );
+   const pcl::MetaProcess& process = CheckedProcess( module, outline );
    InstancePointer instance( process.Create() );
-   RestoreParameters( *instance, process, Member( stored, "parameters", "parameters" ) );
+   const std::vector<TablePlan> plans = AllocateTables( *instance, process, outline );
+   CellWalk cells( *instance, plans );
+   WalkJson( storedForm, cells );
    return instance;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/ProcessImplementation.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 namespace corvane_host
 {
 
+class AtomicFile;
 class LoadedModule;
 
 using InstancePointer = std::unique_ptr<pcl::ProcessImplementation>;
@@ -20,6 +22,12 @@ using InstancePointer = std::unique_ptr<pcl::ProcessImplementation>;
 // parameter tree through the instance's cell access. Storing makes the
 // instance's rows private (cell access is for writing too).
 std::string StoreInstance( pcl::ProcessImplementation& instance );
+
+// The same, handed piece by piece to write, in order.
+void StoreInstance( pcl::ProcessImplementation& instance, const std::function<void( std::string_view )>& write );
+
+// The same, written to the output file in blocks, which is then committed.
+void StoreInstanceFile( pcl::ProcessImplementation& instance, AtomicFile& output );
 
 // A new instance of the process the stored form names, its tables rebuilt from
 // the stored rows; a missing cell takes its column's default. Throws pcl::Error

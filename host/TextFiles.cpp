@@ -1,5 +1,6 @@
 #include "TextFiles.h"
 
+#include "RegularFiles.h"
 #include "imagefiles/AtomicFile.h"
 
 #include "platform/Error.h"
@@ -7,10 +8,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <iostream>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace corvane_host
@@ -19,22 +20,15 @@ namespace corvane_host
 namespace
 {
 
-std::string SystemReason()
-{
-   return std::strerror( errno );
-}
-
-void WriteAll( int descriptor, std::string_view text, const std::string& path )
+void WriteAll( const AtomicFile& output, std::string_view text )
 {
    while ( !text.empty() )
    {
-      ssize_t written = write( descriptor, text.data(), text.size() );
+      ssize_t written = write( output.Descriptor(), text.data(), text.size() );
+      if ( written < 0 && errno == EINTR )
+         continue;
       if ( written < 0 )
-      {
-         if ( errno == EINTR )
-            continue;
-         throw pcl::Error( "Cannot write '" + path + "': " + SystemReason() );
-      }
+         output.FailWithSystemReason();
       text.remove_prefix( static_cast<std::size_t>( written ) );
    }
 }
@@ -43,35 +37,58 @@ void WriteAll( int descriptor, std::string_view text, const std::string& path )
 
 std::string ReadTextFile( const std::string& path )
 {
-   std::ifstream file( path, std::ios::binary );
-   if ( !file )
-      throw pcl::Error( "Cannot read '" + path + "': " + SystemReason() );
-   std::ostringstream content;
-   content << file.rdbuf();
-   if ( file.bad() )
-      throw pcl::Error( "Cannot read '" + path + "'." );
-   return content.str();
+   const FileDescriptor file = OpenRegularFile( path );
+   std::string content;
+   struct stat status = {};
+   if ( fstat( file.Get(), &status ) == 0 && status.st_size > 0 )
+      content.reserve( std::size_t( status.st_size ) );
+   char block[65536];
+   for ( ;; )
+   {
+      const ssize_t count = read( file.Get(), block, sizeof( block ) );
+      if ( count == 0 )
+         return content;
+      if ( count < 0 && errno != EINTR )
+         throw pcl::Error( "Cannot read '" + path + "': " + SystemReason() );
+      if ( count > 0 )
+         content.append( block, std::size_t( count ) );
+   }
+}
+
+TextWriter::TextWriter( AtomicFile& output ) : m_output( output )
+{
+   m_buffer.reserve( blockSize );
+}
+
+void TextWriter::Write( std::string_view text )
+{
+   if ( m_buffer.size() + text.size() > blockSize )
+      Flush();
+   if ( text.size() >= blockSize )
+      WriteAll( m_output, text );
+   else
+      m_buffer += text;
+}
+
+void TextWriter::Flush()
+{
+   WriteAll( m_output, m_buffer );
+   m_buffer.clear();
+}
+
+void FlushStandardOutput()
+{
+   errno = 0;
+   std::cout.flush();
+   if ( !std::cout )
+      throw pcl::Error( "Cannot write to the standard output: "
+                        + ( errno != 0 ? SystemReason() : std::string( "the stream failed." ) ) );
 }
 
 void WriteFileAtomically( const std::string& path, std::string_view text )
 {
    AtomicFile output( path );
-   const int descriptor = open( output.TemporaryPath().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666 );
-   if ( descriptor < 0 )
-      throw pcl::Error( "Cannot write '" + path + "': " + SystemReason() );
-   try
-   {
-      WriteAll( descriptor, text, path );
-      if ( fsync( descriptor ) != 0 )
-         throw pcl::Error( "Cannot write '" + path + "': " + SystemReason() );
-   }
-   catch ( ... )
-   {
-      close( descriptor );
-      throw;
-   }
-   if ( close( descriptor ) != 0 )
-      throw pcl::Error( "Cannot write '" + path + "': " + SystemReason() );
+   WriteAll( output, text );
    output.Commit();
 }
 

@@ -11,6 +11,7 @@
 #include "ModuleReport.h"
 #include "TextFiles.h"
 #include "gui/GuiApplication.h"
+#include "imagefiles/AtomicFile.h"
 #include "script/ScriptCommand.h"
 
 #include "platform/Error.h"
@@ -98,6 +99,7 @@ int RunInfo( const CommandLine& line )
       throw UsageError{ line.command + " takes no arguments" };
    corvane_host::LoadedModule module = corvane_host::LoadedModule::Load( line.modulePath );
    corvane_host::PrintModuleReport( module, std::cout );
+   corvane_host::FlushStandardOutput();
    return 0;
 }
 
@@ -109,9 +111,10 @@ int RunInstance( const CommandLine& line )
    const std::string& inputPath = arguments[0];
    const std::string& outputPath = arguments[2];
 
+   corvane_host::AtomicFile output( outputPath );
    corvane_host::LoadedModule module = corvane_host::LoadedModule::Load( line.modulePath );
    corvane_host::InstancePointer instance = corvane_host::RestoreInstanceFile( module, inputPath );
-   corvane_host::WriteFileAtomically( outputPath, corvane_host::StoreInstance( *instance ) );
+   corvane_host::StoreInstanceFile( *instance, output );
    return 0;
 }
 
@@ -138,6 +141,7 @@ int main( int argc, char** argv )
 {
    try
    {
+      corvane_host::Console::Instance().InstallSignalHandlers();
       ApplyAbortTestingAid();
       return Run( ParseCommandLine( argc, argv ) );
    }

@@ -1,14 +1,26 @@
 #pragma once
 
+#include "RegularFiles.h"
+
 #include <string>
+#include <sys/types.h>
 
 namespace corvane_host
 {
 
-// An output file written under a temporary name beside its destination and
-// renamed into place by Commit(). Destroyed without a commit, it removes the
-// temporary file, so a failed or aborted write never leaves a partial file
-// nor touches an existing one.
+// An output file written apart and put in place whole by Commit(), so that a
+// failed, aborted or killed write never leaves a partial file nor touches an
+// existing one.
+//
+// The destination is the path's final target when it is a symbolic link; an
+// existing destination must be a regular file, whose permission bits the new
+// file keeps (a replaced file's other hard links keep the old content). The
+// data go to an unnamed temporary file in the destination's folder (O_TMPFILE),
+// which the system drops by itself if the program ends before the commit;
+// where the file system has none, to a short hidden name that a signal ending
+// the program removes (see Console). Being made at construction, the
+// temporary file shows at once whether the destination can be written, before
+// any work is done for it. Errors name the path as given.
 class AtomicFile
 {
 public:
@@ -18,14 +30,36 @@ public:
    AtomicFile( const AtomicFile& ) = delete;
    AtomicFile& operator=( const AtomicFile& ) = delete;
 
-   // A path that does not exist yet, in the destination's folder.
-   const std::string& TemporaryPath() const { return m_temporaryPath; }
+   // The destination as the user named it.
+   const std::string& Path() const { return m_path; }
 
+   // The temporary file, open for reading and writing.
+   int Descriptor() const { return m_file.Get(); }
+
+   // Flushes the data to disk, sets the permission bits and puts the file in
+   // place of the destination.
    void Commit();
 
+   // Throws pcl::Error "Cannot write 'PATH': reason".
+   [[noreturn]] void Fail( const std::string& reason ) const;
+
+   // The same with the system's reason for the last failure (errno).
+   [[noreturn]] void FailWithSystemReason() const;
+
 private:
-   std::string m_path;
-   std::string m_temporaryPath;
+   void ResolveDestination();
+   void CreateTemporary();
+   void CreateNamedTemporary();
+   std::string LinkIntoFolder();
+   void Forget();
+
+   std::string m_path;         // as given
+   std::string m_destination;  // the final target of symbolic links
+   std::string m_folder;
+   bool m_replaces = false;
+   mode_t m_mode = 0;
+   FileDescriptor m_file;
+   std::string m_namedPath;  // the temporary file's name while it has one
    bool m_committed = false;
 };
 

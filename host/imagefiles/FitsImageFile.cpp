@@ -1,13 +1,22 @@
 #include "imagefiles/FitsImageFile.h"
 
+#include "RegularFiles.h"
 #include "imagefiles/AtomicFile.h"
+#include "imagefiles/FitsDescriptorDriver.h"
 #include "platform/Error.h"
 
 #include <fitsio.h>
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <new>
+
+#include <sys/stat.h>
 
 namespace corvane_host
 {
@@ -46,20 +55,31 @@ std::string FitsMessage( int status )
    return text;
 }
 
-// Owns an open cfitsio file and turns its status codes into errors.
+// Owns an open cfitsio file, read or written through a descriptor of ours,
+// and turns its status codes into errors that name the path the user gave.
 class FitsFile
 {
 public:
-   FitsFile( const std::string& path, bool create ) : m_path( path )
+   enum class Mode
    {
+      Read,
+      Create
+   };
+
+   FitsFile( int descriptor, const std::string& path, Mode mode ) : m_path( path )
+   {
+      ClearDescriptorError();
+      const std::string url = DescriptorUrl( descriptor );
       int status = 0;
-      if ( create )
-         fits_create_diskfile( &m_file, path.c_str(), &status );
+      if ( mode == Mode::Create )
+         fits_create_file( &m_file, url.c_str(), &status );
       else
-         fits_open_diskfile( &m_file, path.c_str(), READONLY, &status );
+         fits_open_file( &m_file, url.c_str(), READONLY, &status );
       if ( status != 0 )
-         throw pcl::Error( "Cannot " + std::string( create ? "create" : "open" ) + " FITS file '" + path
-                           + "': " + FitsMessage( status ) );
+      {
+         m_file = nullptr;
+         Check( status, mode == Mode::Create ? "create" : "open" );
+      }
    }
 
    ~FitsFile()
@@ -74,10 +94,15 @@ public:
 
    fitsfile* Get() const { return m_file; }
 
+   // The system's reason when a read or write of the file failed, else
+   // cfitsio's.
    void Check( int status, const char* doing ) const
    {
-      if ( status != 0 )
-         throw pcl::Error( "Cannot " + std::string( doing ) + " FITS file '" + m_path + "': " + FitsMessage( status ) );
+      if ( status == 0 )
+         return;
+      const int systemError = LastDescriptorError();
+      throw pcl::Error( "Cannot " + std::string( doing ) + " FITS file '" + m_path
+                        + "': " + ( systemError != 0 ? std::strerror( systemError ) : FitsMessage( status ) ) );
    }
 
    // Closes the file, reporting a failure to flush it.
@@ -106,6 +131,68 @@ private:
    fitsfile* m_file = nullptr;
    std::string m_path;
 };
+
+// What the current HDU holds, for a message: "an empty primary array", "a
+// binary table", ...
+std::string HduDescription( int number, int type )
+{
+   if ( type == ASCII_TBL )
+      return "an ASCII table";
+   if ( type == BINARY_TBL )
+      return "a binary table";
+   return number == 1 ? "an empty primary array" : "an empty image extension";
+}
+
+// Moves to the first HDU that holds an image: an array of one or more axes,
+// or an image compressed in tiles. Refuses a file without one, saying what
+// it holds instead.
+void MoveToFirstImage( const FitsFile& file )
+{
+   int count = 0, status = 0;
+   fits_get_num_hdus( file.Get(), &count, &status );
+   file.Check( status, "read" );
+   std::string held;
+   for ( int number = 1; number <= count; ++number )
+   {
+      int type = 0, axes = 0;
+      fits_movabs_hdu( file.Get(), number, &type, &status );
+      file.Check( status, "read" );
+      if ( type == IMAGE_HDU || fits_is_compressed_image( file.Get(), &status ) )
+      {
+         fits_get_img_dim( file.Get(), &axes, &status );
+         file.Check( status, "read" );
+         if ( axes > 0 )
+            return;
+      }
+      held += ( number == 1 ? "" : number == count ? " and " : ", " ) + HduDescription( number, type );
+   }
+   throw pcl::Error( "Cannot read FITS file '" + file.Path() + "': it holds no image, only " + held + "." );
+}
+
+// Refuses an uncompressed image whose header claims more data than the file
+// holds after it, before anything is allocated for it.
+void CheckDataSize( const FitsFile& file, int bitpix, const long* axes, int axisCount, int descriptor )
+{
+   int status = 0;
+   if ( fits_is_compressed_image( file.Get(), &status ) )
+      return;
+   LONGLONG headerStart = 0, dataStart = 0, dataEnd = 0;
+   fits_get_hduaddrll( file.Get(), &headerStart, &dataStart, &dataEnd, &status );
+   file.Check( status, "read" );
+   uint64_t claimed = uint64_t( std::abs( bitpix ) / 8 );
+   bool beyond64Bits = false;
+   for ( int i = 0; i < axisCount; ++i )
+      beyond64Bits |= __builtin_mul_overflow( claimed, uint64_t( axes[i] ), &claimed );
+   struct stat fileStatus = {};
+   if ( fstat( descriptor, &fileStatus ) != 0 )
+      throw pcl::Error( "Cannot read FITS file '" + file.Path() + "': " + std::strerror( errno ) );
+   const uint64_t held = fileStatus.st_size > dataStart ? uint64_t( fileStatus.st_size - dataStart ) : 0;
+   if ( beyond64Bits || claimed > held )
+      throw pcl::Error( "Cannot read FITS file '" + file.Path() + "': its header claims "
+                        + ( beyond64Bits ? std::string( "more than 2^64" ) : std::to_string( claimed ) )
+                        + " bytes of image data, but the file holds only " + std::to_string( held )
+                        + " bytes after its header." );
+}
 
 // Picks the sample type whose encoding the file declares.
 template <class F>
@@ -140,11 +227,32 @@ pcl::ColorSpace ColorSpaceOfPlanes( long planes )
    return planes >= 3 ? pcl::ColorSpace::RGB : pcl::ColorSpace::Gray;
 }
 
+// The pixels of a width × height image of the given planes; running out of
+// memory is said in those terms.
+template <class P>
+pcl::GenericImage<P> AllocatedImage( const std::string& path, long width, long height, long planes )
+{
+   pcl::GenericImage<P> pixels;
+   try
+   {
+      pixels.AllocateData( int( width ), int( height ), int( planes ), ColorSpaceOfPlanes( planes ) );
+   }
+   catch ( const std::bad_alloc& )
+   {
+      throw pcl::Error( "Not enough memory for a " + std::to_string( width ) + " x " + std::to_string( height )
+                        + " image with " + std::to_string( planes ) + ( planes == 1 ? " channel" : " channels" )
+                        + " ('" + path + "')." );
+   }
+   return pixels;
+}
+
 } // namespace
 
 pcl::ImageVariant ReadFitsImage( const std::string& path )
 {
-   FitsFile file( path, false );
+   const FileDescriptor descriptor = OpenRegularFile( path );
+   FitsFile file( descriptor.Get(), path, FitsFile::Mode::Read );
+   MoveToFirstImage( file );
    int status = 0, bitpix = 0, naxis = 0;
    long naxes[3] = { 0, 0, 0 };
    fits_get_img_param( file.Get(), 3, &bitpix, &naxis, naxes, &status );
@@ -156,13 +264,13 @@ pcl::ImageVariant ReadFitsImage( const std::string& path )
    constexpr long limit = std::numeric_limits<int>::max();
    if ( naxes[0] < 1 || naxes[1] < 1 || planes < 1 || naxes[0] > limit || naxes[1] > limit || planes > limit )
       throw pcl::Error( "Unsupported FITS image in '" + path + "': empty or oversized axes." );
+   CheckDataSize( file, bitpix, naxes, naxis, descriptor.Get() );
 
    const double bzero = file.KeywordOr( "BZERO", 0 );
    const double bscale = file.KeywordOr( "BSCALE", 1 );
    pcl::ImageVariant image;
    const bool known = DispatchFitsEncoding( bitpix, bzero, bscale, [&]<class P>( std::type_identity<P> ) {
-      pcl::GenericImage<P> pixels;
-      pixels.AllocateData( int( naxes[0] ), int( naxes[1] ), int( planes ), ColorSpaceOfPlanes( planes ) );
+      pcl::GenericImage<P> pixels = AllocatedImage<P>( path, naxes[0], naxes[1], planes );
       for ( int c = 0; c < pixels.NumberOfChannels(); ++c )
       {
          long first[3] = { 1, 1, c + 1 };
@@ -181,8 +289,9 @@ pcl::ImageVariant ReadFitsImage( const std::string& path )
    return image;
 }
 
-void WriteFitsImage( const pcl::ImageVariant& image, const std::string& path )
+void WriteFitsImage( const pcl::ImageVariant& image, AtomicFile& output )
 {
+   const std::string& path = output.Path();
    if ( !image.IsImage() || image->IsEmpty() )
       throw pcl::Error( "Cannot write '" + path + "': the image is empty." );
    if ( image.IsComplexSample() )
@@ -192,11 +301,10 @@ void WriteFitsImage( const pcl::ImageVariant& image, const std::string& path )
       throw pcl::Error( "Cannot write '" + path + "': a grey image with more than one alpha channel"
                         " cannot be stored as FITS." );
 
-   AtomicFile output( path );
    pcl::DispatchImage( image, [&]<class P>( const pcl::GenericImage<P>& typed ) {
       if constexpr ( !P::isComplex )
       {
-         FitsFile file( output.TemporaryPath(), true );
+         FitsFile file( output.Descriptor(), path, FitsFile::Mode::Create );
          int status = 0;
          long naxes[3] = { typed.Width(), typed.Height(), typed.NumberOfChannels() };
          fits_create_img( file.Get(), EncodingOf<P>().imageType, typed.NumberOfChannels() > 1 ? 3 : 2, naxes,
@@ -213,6 +321,12 @@ void WriteFitsImage( const pcl::ImageVariant& image, const std::string& path )
       }
    } );
    output.Commit();
+}
+
+void WriteFitsImage( const pcl::ImageVariant& image, const std::string& path )
+{
+   AtomicFile output( path );
+   WriteFitsImage( image, output );
 }
 
 } // namespace corvane_host

@@ -7,16 +7,25 @@
 namespace corvane_host
 {
 
-// Reads a FITS image: BITPIX 8 as unsigned 8-bit, 16 with BZERO 32768 as
+class AtomicFile;
+
+// Reads the first image of a FITS file (an array in the primary HDU or an
+// extension, or an image compressed in tiles): BITPIX 8 as unsigned 8-bit, 16 with BZERO 32768 as
 // unsigned 16-bit, 32 with BZERO 2147483648 as unsigned 32-bit, −32 and −64
 // as 32 and 64-bit float. A 2-D image is grey; a third axis of n planes is
 // grey (1), grey plus alpha (2), RGB (3) or RGB plus n − 3 alpha channels.
-// Anything else is refused with a pcl::Error that names the file.
+// Anything else is refused with a pcl::Error that names the file: a path that
+// is not a regular file, a file without an image (saying what it holds), a
+// header that claims more data than the file holds, an image too large for
+// the memory.
 pcl::ImageVariant ReadFitsImage( const std::string& path );
 
-// Writes an image of a real sample type in the same encoding. The file is
-// written beside its destination under a temporary name and renamed into
-// place, so a failure never leaves a partial or clobbered file.
+// Writes an image of a real sample type in the same encoding into the output
+// file, then commits it (see AtomicFile: a failure never leaves a partial or
+// clobbered file).
+void WriteFitsImage( const pcl::ImageVariant& image, AtomicFile& output );
+
+// The same into a new output file for path.
 void WriteFitsImage( const pcl::ImageVariant& image, const std::string& path );
 
 } // namespace corvane_host

@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+#include <unistd.h>
+
 namespace corvane_host
 {
 
@@ -32,18 +34,23 @@ std::vector<uint8_t> PreviewRows( const pcl::GenericImage<P>& image )
    return bytes;
 }
 
-void WritePng( const std::string& path, int width, int height, int channels, const std::vector<uint8_t>& bytes )
+void WritePng( const AtomicFile& output, int width, int height, int channels, const std::vector<uint8_t>& bytes )
 {
-   FILE* file = std::fopen( path.c_str(), "wb" );
+   const int descriptor = dup( output.Descriptor() );
+   FILE* file = descriptor >= 0 ? fdopen( descriptor, "wb" ) : nullptr;
    if ( file == nullptr )
-      throw pcl::Error( "Cannot write '" + path + "'." );
+   {
+      if ( descriptor >= 0 )
+         close( descriptor );
+      output.FailWithSystemReason();
+   }
    std::unique_ptr<FILE, int ( * )( FILE* )> closer( file, &std::fclose );
    png_structp png = png_create_write_struct( PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr );
    png_infop info = png != nullptr ? png_create_info_struct( png ) : nullptr;
    if ( info == nullptr || setjmp( png_jmpbuf( png ) ) )
    {
       png_destroy_write_struct( &png, &info );
-      throw pcl::Error( "Cannot write PNG file '" + path + "'." );
+      throw pcl::Error( "Cannot write PNG file '" + output.Path() + "'." );
    }
    png_init_io( png, file );
    png_set_IHDR( png, info, width, height, 8, channels == 3 ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_GRAY,
@@ -54,7 +61,7 @@ void WritePng( const std::string& path, int width, int height, int channels, con
    png_write_end( png, nullptr );
    png_destroy_write_struct( &png, &info );
    if ( std::fflush( file ) != 0 )
-      throw pcl::Error( "Cannot write PNG file '" + path + "'." );
+      output.FailWithSystemReason();
 }
 
 } // namespace
@@ -66,7 +73,7 @@ void WritePngPreview( const pcl::ImageVariant& image, const std::string& path )
    AtomicFile output( path );
    pcl::DispatchImage( image, [&]<class P>( const pcl::GenericImage<P>& typed ) {
       if constexpr ( !P::isComplex )
-         WritePng( output.TemporaryPath(), typed.Width(), typed.Height(), typed.NumberOfNominalChannels(),
+         WritePng( output, typed.Width(), typed.Height(), typed.NumberOfNominalChannels(),
                    PreviewRows( typed ) );
    } );
    output.Commit();

@@ -11,30 +11,45 @@
 namespace
 {
 
+// Keeps a callback installed on a status monitor for as long as it lives.
+class InstalledCallback
+{
+public:
+   InstalledCallback( pcl::StatusMonitor& monitor, pcl::StatusCallback& callback ) : m_monitor( monitor )
+   {
+      m_monitor.SetCallback( &callback );
+   }
+
+   ~InstalledCallback() { m_monitor.SetCallback( nullptr ); }
+
+   InstalledCallback( const InstalledCallback& ) = delete;
+   InstalledCallback& operator=( const InstalledCallback& ) = delete;
+
+private:
+   pcl::StatusMonitor& m_monitor;
+};
+
 // Reports the image's progress on the console for one execution, with the
-// user's abort enabled; both are withdrawn when the execution ends.
+// user's abort enabled; both are withdrawn when the execution ends. The
+// callback is a member of its own, so that it is withdrawn also when the
+// monitor's initialisation throws, before this object is complete.
 class ExecutionProgress
 {
 public:
-   ExecutionProgress( pcl::StatusMonitor& monitor, size_t total ) : m_monitor( monitor )
+   ExecutionProgress( pcl::StatusMonitor& monitor, size_t total ) : m_installed( monitor, m_status )
    {
-      m_monitor.SetCallback( &m_status );
-      m_monitor.Initialize( "Executing Corvane sequence", total );
+      monitor.Initialize( "Executing Corvane sequence", total );
       pcl::Console::EnableAbort();
    }
 
-   ~ExecutionProgress()
-   {
-      pcl::Console::DisableAbort();
-      m_monitor.SetCallback( nullptr );
-   }
+   ~ExecutionProgress() { pcl::Console::DisableAbort(); }
 
    ExecutionProgress( const ExecutionProgress& ) = delete;
    ExecutionProgress& operator=( const ExecutionProgress& ) = delete;
 
 private:
-   pcl::StatusMonitor& m_monitor;
    pcl::StandardStatus m_status;
+   InstalledCallback m_installed;
 };
 
 // The image of the window's mask when the window's mask is enabled, else a

@@ -14,7 +14,6 @@ CVBrushWhite* TheCVBrushWhiteParameter = nullptr;
 
 CVClonerTable::CVClonerTable( pcl::MetaProcess* process ) : pcl::MetaTable( process )
 {
-   TheCVClonerTableParameter = this;
 }
 
 pcl::IsoString CVClonerTable::Id() const
@@ -26,7 +25,6 @@ pcl::IsoString CVClonerTable::Id() const
 
 CVActionIndex::CVActionIndex( pcl::MetaTable* table ) : pcl::MetaUInt32( table )
 {
-   TheCVActionIndexParameter = this;
 }
 
 pcl::IsoString CVActionIndex::Id() const
@@ -38,7 +36,6 @@ pcl::IsoString CVActionIndex::Id() const
 
 CVTargetX::CVTargetX( pcl::MetaTable* table ) : pcl::MetaInt32( table )
 {
-   TheCVTargetXParameter = this;
 }
 
 pcl::IsoString CVTargetX::Id() const
@@ -50,7 +47,6 @@ pcl::IsoString CVTargetX::Id() const
 
 CVTargetY::CVTargetY( pcl::MetaTable* table ) : pcl::MetaInt32( table )
 {
-   TheCVTargetYParameter = this;
 }
 
 pcl::IsoString CVTargetY::Id() const
@@ -62,7 +58,6 @@ pcl::IsoString CVTargetY::Id() const
 
 CVActionTable::CVActionTable( pcl::MetaProcess* process ) : pcl::MetaTable( process )
 {
-   TheCVActionTableParameter = this;
 }
 
 pcl::IsoString CVActionTable::Id() const
@@ -74,7 +69,6 @@ pcl::IsoString CVActionTable::Id() const
 
 CVRadius::CVRadius( pcl::MetaTable* table ) : pcl::MetaInt32( table )
 {
-   TheCVRadiusParameter = this;
 }
 
 pcl::IsoString CVRadius::Id() const
@@ -101,7 +95,6 @@ double CVRadius::MaximumValue() const
 
 CVSoftness::CVSoftness( pcl::MetaTable* table ) : pcl::MetaFloat( table )
 {
-   TheCVSoftnessParameter = this;
 }
 
 pcl::IsoString CVSoftness::Id() const
@@ -128,7 +121,6 @@ double CVSoftness::MaximumValue() const
 
 CVOpacity::CVOpacity( pcl::MetaTable* table ) : pcl::MetaFloat( table )
 {
-   TheCVOpacityParameter = this;
 }
 
 pcl::IsoString CVOpacity::Id() const
@@ -155,7 +147,6 @@ double CVOpacity::MaximumValue() const
 
 CVBrushWhite::CVBrushWhite( pcl::MetaTable* table ) : pcl::MetaUInt32( table )
 {
-   TheCVBrushWhiteParameter = this;
 }
 
 pcl::IsoString CVBrushWhite::Id() const

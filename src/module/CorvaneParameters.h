@@ -4,9 +4,9 @@
 #include "platform/MetaTable.h"
 
 // The parameters of the Corvane process. Each class has one object, made by
-// the process's constructor, whose constructor records it in the process-wide
-// pointer below; instances recognise the parameter a host asks about by
-// comparing with these pointers.
+// the process's constructor, which records it in the process-wide pointer
+// below once the whole tree is built; instances recognise the parameter a host
+// asks about by comparing with these pointers.
 
 // The "sequence" table: one row per dab.
 class CVClonerTable : public pcl::MetaTable

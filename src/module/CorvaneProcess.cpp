@@ -7,20 +7,32 @@
 
 CorvaneProcess* TheCorvaneProcess = nullptr;
 
+// The tree is built first; the process-wide pointers are set only once every
+// object is complete, so a construction that fails part-way (its objects then
+// destroyed with the process) leaves none of them pointing at a freed object.
 CorvaneProcess::CorvaneProcess()
 {
+   auto* clonerTable = new CVClonerTable( this );
+   auto* actionIndex = new CVActionIndex( clonerTable );
+   auto* targetX = new CVTargetX( clonerTable );
+   auto* targetY = new CVTargetY( clonerTable );
+
+   auto* actionTable = new CVActionTable( this );
+   auto* radius = new CVRadius( actionTable );
+   auto* softness = new CVSoftness( actionTable );
+   auto* opacity = new CVOpacity( actionTable );
+   auto* brushWhite = new CVBrushWhite( actionTable );
+
+   TheCVClonerTableParameter = clonerTable;
+   TheCVActionIndexParameter = actionIndex;
+   TheCVTargetXParameter = targetX;
+   TheCVTargetYParameter = targetY;
+   TheCVActionTableParameter = actionTable;
+   TheCVRadiusParameter = radius;
+   TheCVSoftnessParameter = softness;
+   TheCVOpacityParameter = opacity;
+   TheCVBrushWhiteParameter = brushWhite;
    TheCorvaneProcess = this;
-
-   new CVClonerTable( this );
-   new CVActionIndex( TheCVClonerTableParameter );
-   new CVTargetX( TheCVClonerTableParameter );
-   new CVTargetY( TheCVClonerTableParameter );
-
-   new CVActionTable( this );
-   new CVRadius( TheCVActionTableParameter );
-   new CVSoftness( TheCVActionTableParameter );
-   new CVOpacity( TheCVActionTableParameter );
-   new CVBrushWhite( TheCVActionTableParameter );
 }
 
 pcl::IsoString CorvaneProcess::Id() const

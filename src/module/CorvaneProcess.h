@@ -8,7 +8,8 @@
 class CorvaneProcess : public pcl::MetaProcess
 {
 public:
-   // Records itself in TheCorvaneProcess, then builds the parameter tree.
+   // Builds the parameter tree, then records it and itself in the
+   // process-wide pointers.
    CorvaneProcess();
 
    pcl::IsoString Id() const override;

@@ -2,7 +2,41 @@
 #include "painting/FloatEquality.h"
 #include "platform/KernelFilter.h"
 
+#include "platform/Error.h"
+
 #include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <new>
+#include <string>
+
+namespace
+{
+
+// No process here can address more than 2^47 bytes (the user half of a 48-bit
+// address space).
+constexpr uint64_t addressableBytes = uint64_t( 1 ) << 47;
+
+[[noreturn]] void RefuseKernel( int32_t radius, int64_t side )
+{
+   const std::string sideText = std::to_string( side );
+   throw pcl::Error( "Cannot build a brush kernel of radius " + std::to_string( radius ) + ": its " + sideText
+                     + " x " + sideText + " coefficients do not fit in memory." );
+}
+
+// The kernel's side, 2 · max(size, 1) + 1, in 64 bits; refused when the
+// side is beyond a matrix's int dimensions or its area beyond any address
+// space.
+int KernelSide( int32_t size )
+{
+   const int64_t side = 2 * int64_t( std::max( size, 1 ) ) + 1;
+   if ( side > std::numeric_limits<int>::max()
+        || uint64_t( side ) * uint64_t( side ) > addressableBytes / sizeof( float ) )
+      RefuseKernel( size, side );
+   return int( side );
+}
+
+} // namespace
 
 // The brush kernel: 1 at the centre, falling off radially to 0.01 at the
 // radius along a curve whose steepness grows as the softness falls, hardened
@@ -16,11 +50,18 @@ pcl::KernelFilter BrushSettings::CreateKernel() const
       return pcl::KernelFilter( std::move( coefficients ) );
    }
 
-   const int n = 2 * std::max( size, 1 ) + 1;
+   const int n = KernelSide( size );
    const float a = float( double( softness ) * 0.88 );
    const float shape = ( 1.0f - a ) * 15.0f + 1.0f;
-   pcl::KernelFilter::coefficient_matrix coefficients =
-      pcl::VariableShapeFilter( n, shape, 0.01f, 1.0f, 0.0f ).Coefficients();
+   pcl::KernelFilter::coefficient_matrix coefficients;
+   try
+   {
+      coefficients = pcl::VariableShapeFilter( n, shape, 0.01f, 1.0f, 0.0f ).Coefficients();
+   }
+   catch ( const std::bad_alloc& )
+   {
+      RefuseKernel( size, n );
+   }
 
    if ( EqualOrNaN( softness, 0.0f ) )
       for ( float* c = coefficients.Begin(), *end = coefficients.End(); c != end; ++c )

@@ -33,13 +33,13 @@ fits make "$work/int16-no-bzero.fits" 16 0 21 21 0 0
 fits make "$work/four-axes.fits" -32 0 21 21 -3 0
 printf 'SIMPLE  = not really a FITS file' > "$work/garbage.fits"
 
-refuse "Cannot open FITS file '$work/missing.fits'" "$work/dab.json" "$work/missing.fits"
+refuse "Cannot read '$work/missing.fits': No such file or directory" "$work/dab.json" "$work/missing.fits"
 refuse "Cannot open FITS file '$work/garbage.fits'" "$work/dab.json" "$work/garbage.fits"
 refuse "Unsupported FITS encoding in '$work/int16-no-bzero.fits': BITPIX 16 with BZERO 0" "$work/dab.json" "$work/int16-no-bzero.fits"
 refuse "Unsupported FITS image in '$work/four-axes.fits': 4 axes" "$work/dab.json" "$work/four-axes.fits"
 refuse "Cannot use '$work/small-mask.fits' as the mask of '$work/image.fits': the mask is 20x21 pixels and the image 21x21" \
   "$work/dab.json" "$work/image.fits" --mask "$work/small-mask.fits"
-refuse "Cannot open FITS file '$work/missing.fits'" "$work/dab.json" "$work/image.fits" --mask "$work/missing.fits"
+refuse "Cannot read '$work/missing.fits': No such file or directory" "$work/dab.json" "$work/image.fits" --mask "$work/missing.fits"
 refuse "Cannot read '$work/missing.json'" "$work/missing.json" "$work/image.fits"
 refuse "$fixtures/bad/truncated.json: Malformed instance" "$fixtures/bad/truncated.json" "$work/image.fits"
 refuse "process: \"PixelMath\"" "$fixtures/bad/another-process.json" "$work/image.fits"

@@ -5,6 +5,14 @@
       writes an image whose plane k holds VALUE k everywhere (physical values;
       one VALUE per plane, the last one repeated); PLANES 0 writes a 2-D image,
       a negative PLANES -n writes n planes with a fourth axis of length 1.
+  fits.py claim OUT BITPIX AXIS...
+      writes a header claiming an image of those axes, followed by one block of
+      zeros only (a file that holds less than its header says).
+  fits.py extension OUT BITPIX WIDTH HEIGHT VALUE
+      writes an empty primary HDU followed by an image extension holding VALUE
+      everywhere (BITPIX -32 or 8).
+  fits.py table OUT
+      writes an empty primary HDU followed by a binary table of one row.
   fits.py expect FILE X Y PLANE VALUE [X Y PLANE VALUE]...
       exits 1 unless the sample at (X, Y) of PLANE (from 0) equals VALUE in the
       file's own sample type (32-bit float: VALUE rounded to the nearest float),
@@ -49,6 +57,38 @@ def make(path, bitpix, bzero, width, height, planes, values):
         data += struct.pack(">" + FORMATS[bitpix], stored) * (width * height)
     with open(path, "wb") as f:
         f.write(header + padded(bytes(data), b"\0"))
+
+
+def header(cards):
+    return padded("".join(cards + ["END".ljust(80)]).encode("ascii"), b" ")
+
+
+def empty_primary():
+    return header([card("SIMPLE", True), card("BITPIX", 8), card("NAXIS", 0), card("EXTEND", True)])
+
+
+def claim(path, bitpix, axes):
+    cards = [card("SIMPLE", True), card("BITPIX", bitpix), card("NAXIS", len(axes))]
+    cards += [card(f"NAXIS{i + 1}", n) for i, n in enumerate(axes)]
+    with open(path, "wb") as f:
+        f.write(header(cards) + b"\0" * BLOCK)
+
+
+def extension(path, bitpix, width, height, value):
+    cards = [card("XTENSION", "'IMAGE   '"), card("BITPIX", bitpix), card("NAXIS", 2), card("NAXIS1", width),
+             card("NAXIS2", height), card("PCOUNT", 0), card("GCOUNT", 1)]
+    stored = value if bitpix < 0 else int(value)
+    data = struct.pack(">" + FORMATS[bitpix], stored) * (width * height)
+    with open(path, "wb") as f:
+        f.write(empty_primary() + header(cards) + padded(data, b"\0"))
+
+
+def table(path):
+    cards = [card("XTENSION", "'BINTABLE'"), card("BITPIX", 8), card("NAXIS", 2), card("NAXIS1", 4),
+             card("NAXIS2", 1), card("PCOUNT", 0), card("GCOUNT", 1), card("TFIELDS", 1),
+             card("TTYPE1", "'COUNT   '"), card("TFORM1", "'1J      '")]
+    with open(path, "wb") as f:
+        f.write(empty_primary() + header(cards) + padded(struct.pack(">i", 7), b"\0"))
 
 
 def read_header(data):
@@ -99,6 +139,12 @@ def main(args):
     if args[0] == "make":
         path, bitpix, bzero, width, height, planes = args[1], int(args[2]), float(args[3]), int(args[4]), int(args[5]), int(args[6])
         make(path, bitpix, bzero if bzero != int(bzero) else int(bzero), width, height, planes, [float(v) for v in args[7:]])
+    elif args[0] == "claim":
+        claim(args[1], int(args[2]), [int(a) for a in args[3:]])
+    elif args[0] == "extension":
+        extension(args[1], int(args[2]), int(args[3]), int(args[4]), float(args[5]))
+    elif args[0] == "table":
+        table(args[1])
     elif args[0] == "expect":
         if len(args) < 6 or (len(args) - 2) % 4 != 0:
             sys.exit(__doc__)

@@ -4,6 +4,7 @@
 #include "platform/Error.h"
 #include "support/SampleTypeList.h"
 
+#include <fitsio.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -87,7 +88,71 @@ TEST_F( FitsImageFileTest, AFileThatIsNotFitsIsRefusedByName )
    }
    catch ( const pcl::Error& error )
    {
-      EXPECT_NE( error.Message().find( "Cannot open FITS file '" + path + "'" ), std::string::npos ) << error.Message();
+      EXPECT_NE( error.Message().find( "FITS file '" + path + "'" ), std::string::npos ) << error.Message();
+   }
+}
+
+// Writes a 3-plane image with cfitsio itself: in the primary HDU or in an
+// extension after an empty primary, plain or compressed in tiles losslessly
+// (Rice for integers, gzip for floats).
+template <class P>
+void WriteWithCfitsio( const std::string& path, const pcl::GenericImage<P>& image, bool inExtension, bool compressed )
+{
+   const int compression = !compressed ? 0 : P::isFloat ? GZIP_1 : RICE_1;
+   fitsfile* file = nullptr;
+   int status = 0;
+   fits_create_file( &file, path.c_str(), &status );
+   if ( inExtension )
+      fits_create_img( file, BYTE_IMG, 0, nullptr, &status );
+   if ( compression != 0 )
+   {
+      fits_set_compression_type( file, compression, &status );
+      fits_set_quantize_level( file, 0, &status );
+   }
+   long naxes[3] = { image.Width(), image.Height(), image.NumberOfChannels() };
+   const bool isFloat = P::isFloat;
+   fits_create_img( file, isFloat ? FLOAT_IMG : USHORT_IMG, 3, naxes, &status );
+   for ( int c = 0; c < image.NumberOfChannels(); ++c )
+   {
+      long first[3] = { 1, 1, c + 1 };
+      fits_write_pix( file, isFloat ? TFLOAT : TUSHORT, first, long( image.NumberOfPixels() ),
+                      const_cast<typename P::sample*>( image.PixelData( c ) ), &status );
+   }
+   fits_close_file( file, &status );
+   char text[FLEN_ERRMSG] = {};
+   fits_get_errstatus( status, text );
+   ASSERT_EQ( status, 0 ) << text;
+}
+
+// The first HDU that holds an image is read, whether an extension after an
+// empty primary or a tile-compressed image, pixel for pixel.
+TEST_F( FitsImageFileTest, TheFirstImageIsReadFromExtensionsAndCompressedTiles )
+{
+   const struct
+   {
+      const char* name;
+      bool inExtension;
+      bool compressed;
+   } cases[] = { { "extension", true, false }, { "compressed", false, true }, { "compressed extension", true, true } };
+   for ( const auto& c : cases )
+   {
+      SCOPED_TRACE( c.name );
+      const pcl::ImageVariant floats = RampImage<pcl::FloatPixelTraits>( 40, 30, 3, pcl::ColorSpace::RGB );
+      const pcl::ImageVariant words = RampImage<pcl::UInt16PixelTraits>( 40, 30, 3, pcl::ColorSpace::RGB );
+      for ( const pcl::ImageVariant* written : { &floats, &words } )
+      {
+         const std::string path = PathOf( "image.fits" );
+         std::filesystem::remove( path );
+         pcl::DispatchImage( *written, [&]<class P>( const pcl::GenericImage<P>& typed ) {
+            if constexpr ( std::is_same_v<P, pcl::FloatPixelTraits> || std::is_same_v<P, pcl::UInt16PixelTraits> )
+               WriteWithCfitsio( path, typed, c.inExtension, c.compressed );
+         } );
+         const pcl::ImageVariant read = corvane_host::ReadFitsImage( path );
+         ASSERT_TRUE( read.IsImage() );
+         EXPECT_EQ( read.IsFloatSample(), written->IsFloatSample() );
+         EXPECT_EQ( read->NumberOfChannels(), 3 );
+         EXPECT_EQ( SampleBytes( *read ), SampleBytes( **written ) );
+      }
    }
 }
 

@@ -205,6 +205,30 @@ TEST_F( InstanceExecutionTest, AnAbortRestoresTheImage )
    }
 }
 
+// A display that fails when the progress starts.
+class FailingDisplay : public corvane_host::ProgressDisplay
+{
+public:
+   void Show( pcl::StatusEvent, std::string_view, std::size_t, std::size_t ) override
+   {
+      throw pcl::Error( "The display is gone." );
+   }
+   void End() override {}
+};
+
+TEST_F( InstanceExecutionTest, AFailureAsTheProgressStartsLeavesNoCallbackOnTheImage )
+{
+   FailingDisplay failing;
+   Console::Instance().SetDisplay( &failing );
+   ImageWindow window = BlackFloatWindow();
+   const auto before = SampleBytes( window.Image() );
+   InstancePointer instance = Painting( { { 0, 10, 10 } }, { hardWhite } );
+   ExpectThrowWithMessage<pcl::Error>( [&] { ExecuteInstance( *instance, window.MainView() ); },
+                                       "The display is gone.", "executed" );
+   EXPECT_EQ( window.Image().Status().Callback(), nullptr );
+   ExpectRestoredAfterFailure( window, before );
+}
+
 TEST_F( InstanceExecutionTest, ALockedViewIsRefusedBeforeAnythingHappens )
 {
    ImageWindow window = BlackFloatWindow();

@@ -1,11 +1,15 @@
 #include "painting/BrushKernelCache.h"
 #include "support/TestImages.h"
 
+#include "platform/Error.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <new>
+#include <string>
 #include <utility>
 
 namespace
@@ -79,6 +83,27 @@ TEST( BrushKernel, SizeZeroIsThreeByThreeWithTheOpacityAtTheCentre )
    for ( int r = 0; r < 3; ++r )
       for ( int col = 0; col < 3; ++col )
          EXPECT_EQ( c( r, col ), r == 1 && col == 1 ? 0.7f : 0.0f );
+}
+
+// Radii whose kernel side overflows 32 bits, or whose area is beyond any
+// address space, are refused before anything is allocated.
+TEST( BrushKernel, ARadiusWhoseKernelCannotBeAllocatedIsRefused )
+{
+   for ( int32_t radius : { std::numeric_limits<int32_t>::max(), int32_t( 1 ) << 30, 1000000000, 8000000 } )
+   {
+      SCOPED_TRACE( radius );
+      try
+      {
+         Brush( radius, 0.5f, 1.0f ).CreateKernel();
+         ADD_FAILURE() << "built";
+      }
+      catch ( const pcl::Error& error )
+      {
+         const std::string side = std::to_string( 2 * int64_t( radius ) + 1 );
+         EXPECT_EQ( error.Message(), "Cannot build a brush kernel of radius " + std::to_string( radius ) + ": its "
+                                        + side + " x " + side + " coefficients do not fit in memory." );
+      }
+   }
 }
 
 TEST( BrushKernel, NegativeSizeBuildsThreeByThree )

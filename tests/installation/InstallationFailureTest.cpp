@@ -1,0 +1,138 @@
+// The module's installation when memory runs out part-way: every allocation
+// in turn fails, and after each failure no process-wide pointer of the module
+// may point at a freed object. Its own program, because it replaces the
+// global allocation functions and installs the module many times.
+
+#include "interface/CorvaneInterface.h"
+#include "module/CorvaneParameters.h"
+#include "module/CorvaneProcess.h"
+#include "platform/HostApi.h"
+#include "platform/MetaModule.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+
+namespace
+{
+
+// The allocation that fails, counting from 1 (0: none).
+long s_allocationsUntilFailure = 0;
+
+void* Allocate( std::size_t size )
+{
+   if ( s_allocationsUntilFailure > 0 && --s_allocationsUntilFailure == 0 )
+      throw std::bad_alloc();
+   if ( void* block = std::malloc( size > 0 ? size : 1 ) )
+      return block;
+   throw std::bad_alloc();
+}
+
+} // namespace
+
+void* operator new( std::size_t size )
+{
+   return Allocate( size );
+}
+
+void* operator new[]( std::size_t size )
+{
+   return Allocate( size );
+}
+
+void operator delete( void* block ) noexcept
+{
+   std::free( block );
+}
+
+void operator delete[]( void* block ) noexcept
+{
+   std::free( block );
+}
+
+void operator delete( void* block, std::size_t ) noexcept
+{
+   std::free( block );
+}
+
+void operator delete[]( void* block, std::size_t ) noexcept
+{
+   std::free( block );
+}
+
+namespace
+{
+
+bool IsInTree( const pcl::MetaObject* root, const void* object )
+{
+   if ( root == object )
+      return true;
+   for ( std::size_t i = 0; i < root->Length(); ++i )
+      if ( IsInTree( ( *root )[i], object ) )
+         return true;
+   return false;
+}
+
+// Every process-wide pointer is null or an object of the installed tree.
+void ExpectNoPointerAtAFreedObject( const pcl::MetaModule* module )
+{
+   const void* pointers[] = { TheCorvaneProcess,         TheCorvaneInterface,       TheCVClonerTableParameter,
+                              TheCVActionIndexParameter, TheCVTargetXParameter,     TheCVTargetYParameter,
+                              TheCVActionTableParameter, TheCVRadiusParameter,      TheCVSoftnessParameter,
+                              TheCVOpacityParameter,     TheCVBrushWhiteParameter };
+   for ( const void* pointer : pointers )
+      EXPECT_TRUE( pointer == nullptr || ( module != nullptr && IsInTree( module, pointer ) ) )
+         << "a pointer to a freed object";
+}
+
+// Destroys the module's objects and forgets them, as a fresh process would.
+void Uninstall( pcl::MetaModule* module )
+{
+   delete module;
+   TheCorvaneProcess = nullptr;
+   TheCorvaneInterface = nullptr;
+   TheCVClonerTableParameter = nullptr;
+   TheCVActionIndexParameter = nullptr;
+   TheCVTargetXParameter = nullptr;
+   TheCVTargetYParameter = nullptr;
+   TheCVActionTableParameter = nullptr;
+   TheCVRadiusParameter = nullptr;
+   TheCVSoftnessParameter = nullptr;
+   TheCVOpacityParameter = nullptr;
+   TheCVBrushWhiteParameter = nullptr;
+}
+
+TEST( InstallationFailureTest, AnInstallationThatRunsOutOfMemoryLeavesNoPointerAtAFreedObject )
+{
+   long failures = 0;
+   for ( long n = 1;; ++n )
+   {
+      SCOPED_TRACE( n );
+      s_allocationsUntilFailure = n;
+      bool installed = true;
+      try
+      {
+         InstallPixInsightModule( 0 );
+      }
+      catch ( const std::bad_alloc& )
+      {
+         installed = false;
+         ++failures;
+      }
+      s_allocationsUntilFailure = 0;
+      pcl::MetaModule* module = pcl::RegisteredModule();
+      ExpectNoPointerAtAFreedObject( module );
+      if ( installed )
+      {
+         ASSERT_NE( TheCorvaneProcess, nullptr );
+         EXPECT_NE( TheCVBrushWhiteParameter, nullptr );
+         break;
+      }
+      Uninstall( module );
+   }
+   // The failures reached into the building of the tree.
+   EXPECT_GT( failures, 10 );
+}
+
+} // namespace
