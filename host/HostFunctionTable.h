@@ -27,4 +27,7 @@ pcl::HostFunction AsHostFunction( Function function )
 // drawing.
 std::span<const NamedHostFunction> InteractiveHostFunctions();
 
+// The host functions of controls, sizers, bitmaps and drawing on controls.
+std::span<const NamedHostFunction> ControlHostFunctions();
+
 } // namespace corvane_host

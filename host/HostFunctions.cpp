@@ -146,7 +146,7 @@ pcl::HostFunction ResolveHostFunction( const char* name )
    if ( name == nullptr )
       return nullptr;
    for ( std::span<const NamedHostFunction> table : { std::span<const NamedHostFunction>( s_batchFunctions ),
-                                                      InteractiveHostFunctions() } )
+                                                      InteractiveHostFunctions(), ControlHostFunctions() } )
       for ( const NamedHostFunction& entry : table )
          if ( std::strcmp( name, entry.name ) == 0 )
             return entry.function;
@@ -159,6 +159,8 @@ std::vector<const char*> HostFunctionNames()
    for ( const NamedHostFunction& entry : s_batchFunctions )
       names.push_back( entry.name );
    for ( const NamedHostFunction& entry : InteractiveHostFunctions() )
+      names.push_back( entry.name );
+   for ( const NamedHostFunction& entry : ControlHostFunctions() )
       names.push_back( entry.name );
    return names;
 }

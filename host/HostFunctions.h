@@ -11,7 +11,7 @@ namespace corvane_host
 // platform/HostApi.h); null for an unknown name.
 pcl::HostFunction ResolveHostFunction( const char* name );
 
-// The names of every host function, in the order of platform/HostApi.h.
+// The names of every host function.
 std::vector<const char*> HostFunctionNames();
 
 // The module object handed over through "Module/Install" since the last call,

@@ -2,6 +2,7 @@
 
 #include "InstanceStore.h"
 #include "TextFiles.h"
+#include "gui/WidgetControl.h"
 #include "interactive/InterfaceDispatch.h"
 
 #include "platform/Error.h"
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace corvane_host
@@ -32,7 +34,8 @@ InterfaceWindowWidget::InterfaceWindowWidget( InterfaceWindow& window, QWidget* 
    auto* control = new QWidget( content );  // the interface's own control
    control->setObjectName( "interface-control" );
    control->setMinimumSize( minimumPanelWidth, minimumPanelHeight );
-   column->addWidget( control, 1 );
+   column->addWidget( control );
+   m_control = std::make_unique<WidgetControl>( control, false );
    auto* bar = new QHBoxLayout;
    AddButton( *bar, "new-instance", tr( "New Instance" ), pcl::InterfaceFeature::DragObject,
               &InterfaceWindowWidget::NewInstance );
@@ -41,14 +44,17 @@ InterfaceWindowWidget::InterfaceWindowWidget( InterfaceWindow& window, QWidget* 
    AddButton( *bar, "reset", tr( "Reset" ), pcl::InterfaceFeature::ResetButton, &InterfaceWindowWidget::Reset );
    bar->addStretch();
    column->addLayout( bar );
+   column->addStretch();  // what the tool window has beyond its contents stays empty, below
    setWidget( content );
    m_window.SetObserver( this );
+   m_window.SetControl( m_control.get() );
    setVisible( m_window.IsShown() );
 }
 
 InterfaceWindowWidget::~InterfaceWindowWidget()
 {
    m_window.SetObserver( nullptr );
+   m_window.SetControl( nullptr );
 }
 
 void InterfaceWindowWidget::AddButton( QLayout& bar, const QString& name, const QString& text,
@@ -65,6 +71,18 @@ void InterfaceWindowWidget::AddButton( QLayout& bar, const QString& name, const 
 QAbstractButton* InterfaceWindowWidget::Button( const QString& name ) const
 {
    return findChild<QAbstractButton*>( name );
+}
+
+QWidget* InterfaceWindowWidget::InterfaceControl() const
+{
+   return findChild<QWidget*>( "interface-control" );
+}
+
+QPixmap InterfaceWindowWidget::Picture()
+{
+   const QWidget* content = widget();
+   const int contentBottom = content->geometry().top() + content->layout()->sizeHint().height();
+   return grab( QRect( 0, 0, width(), std::min( height(), contentBottom ) ) );
 }
 
 void InterfaceWindowWidget::TitleChanged()

@@ -4,13 +4,15 @@
 
 #include <QDockWidget>
 
+#include <memory>
+
 class QAbstractButton;
 
 namespace corvane_host
 {
 
-// The tool window of an interface: the interface's own control above the
-// host's bar of buttons. A button is there when the interface's feature
+// The tool window of an interface: the interface's own control (the area the
+// interface fills with its controls) above the host's bar of buttons. A button is there when the interface's feature
 // flags ask for it: new instance (DragObject), execute (ExecuteButton),
 // cancel (CancelButton), reset (ResetButton). Each button calls the
 // interface's operation through the dispatch.
@@ -27,6 +29,11 @@ public:
    // The button of the bar with this name ("new-instance", "execute",
    // "cancel", "reset"), or null when the interface has none.
    QAbstractButton* Button( const QString& name ) const;
+   // The interface's own control.
+   QWidget* InterfaceControl() const;
+   // The window as a person sees it, title and buttons included, down to the
+   // end of its contents.
+   QPixmap Picture();
 
    // InterfaceWindowObserver
    void TitleChanged() override;
@@ -41,6 +48,7 @@ private:
    void Reset();
 
    InterfaceWindow& m_window;
+   std::unique_ptr<ControlObject> m_control;
 };
 
 } // namespace corvane_host

@@ -6,6 +6,7 @@
 #include "gui/DialogBoxes.h"
 #include "gui/ImageWindowWidget.h"
 #include "gui/InterfaceWindowWidget.h"
+#include "gui/QtControlToolkit.h"
 #include "gui/StatusBarProgress.h"
 #include "imagefiles/FitsImageFile.h"
 #include "interactive/DynamicMode.h"
@@ -39,6 +40,7 @@ constexpr int initialHeight = 750;
 
 MainWindow::MainWindow( const LoadedModule& module )
    : m_module( module ), m_area( new QMdiArea( this ) ), m_dialogs( std::make_unique<DialogBoxes>( this ) ),
+     m_controls( std::make_unique<QtControlToolkit>() ),
      m_progress( new StatusBarProgress( this ) ), m_modeLabel( new QLabel( this ) )
 {
    setWindowTitle( tr( "Corvane Host" ) );
@@ -63,6 +65,7 @@ MainWindow::MainWindow( const LoadedModule& module )
    CreateInterfaceWindows();
 
    UserDialogs::SetCurrent( m_dialogs.get() );
+   ControlToolkit::SetCurrent( m_controls.get() );
    Console::Instance().SetDisplay( m_progress );
    Workspace::Instance().SetObserver( this );
    DynamicMode::Instance().SetObserver( [this] { ShowDynamicMode(); } );
@@ -75,6 +78,7 @@ MainWindow::~MainWindow()
    Workspace::Instance().CloseAll();
    Workspace::Instance().SetObserver( nullptr );
    Console::Instance().SetDisplay( nullptr );
+   ControlToolkit::SetCurrent( nullptr );
    UserDialogs::SetCurrent( nullptr );
 }
 

@@ -26,6 +26,7 @@ class DialogBoxes;
 class ImageWindowWidget;
 class InterfaceWindowWidget;
 class LoadedModule;
+class QtControlToolkit;
 class StatusBarProgress;
 
 // The host's main window: the image windows of the workspace in a
@@ -83,6 +84,7 @@ private:
    const LoadedModule& m_module;
    QMdiArea* m_area;
    std::unique_ptr<DialogBoxes> m_dialogs;
+   std::unique_ptr<QtControlToolkit> m_controls;
    StatusBarProgress* m_progress;
    QLabel* m_modeLabel;
    std::map<const ImageWindow*, QMdiSubWindow*> m_subWindows;

@@ -1,10 +1,14 @@
 #include "gui/PainterGraphics.h"
 
+#include "interactive/ControlObject.h"
+
 #include "platform/Error.h"
 #include "platform/Pen.h"
 #include "platform/VectorGraphics.h"
 
+#include <QImage>
 #include <QPainter>
+#include <QWidget>
 
 namespace corvane_host
 {
@@ -60,6 +64,13 @@ Qt::PenJoinStyle QtJoin( int join )
 
 } // namespace
 
+PainterGraphics::PainterGraphics( QWidget& widget )
+   : m_ownPainter( std::make_unique<QPainter>( &widget ) ), m_painter( *m_ownPainter )
+{
+   const double logicalPerPhysical = 1 / widget.devicePixelRatioF();
+   m_painter.scale( logicalPerPhysical, logicalPerPhysical );
+}
+
 void PainterGraphics::SetCompositionOperator( int op )
 {
    switch ( op )
@@ -93,6 +104,18 @@ void PainterGraphics::SetBrush( uint32_t color, int style )
 void PainterGraphics::DrawEllipse( double x0, double y0, double x1, double y1 )
 {
    m_painter.drawEllipse( QRectF( QPointF( x0, y0 ), QPointF( x1, y1 ) ).normalized() );
+}
+
+void PainterGraphics::EnableSmoothInterpolation( bool enable )
+{
+   m_painter.setRenderHint( QPainter::SmoothPixmapTransform, enable );
+}
+
+void PainterGraphics::DrawScaledBitmap( const pcl::DRect& rect, const BitmapObject& bitmap )
+{
+   const QImage image( reinterpret_cast<const uchar*>( bitmap.Pixels() ), bitmap.Width(), bitmap.Height(),
+                       QImage::Format_ARGB32 );
+   m_painter.drawImage( QRectF( QPointF( rect.x0, rect.y0 ), QPointF( rect.x1, rect.y1 ) ), image );
 }
 
 } // namespace corvane_host

@@ -8,6 +8,8 @@
 #include "interactive/UserDialogs.h"
 #include "interactive/Workspace.h"
 
+#include "platform/Error.h"
+
 namespace corvane_host
 {
 
@@ -15,8 +17,7 @@ namespace
 {
 
 // A handle the module passes back is the address of one of the host's own
-// objects (see HostHandles.h). The only controls so far are interface
-// windows, the only graphics contexts those of dynamic drawing.
+// objects (see HostHandles.h).
 
 View& AsView( pcl::HostView* handle )
 {
@@ -28,9 +29,12 @@ ImageWindow& AsWindow( pcl::HostWindow* handle )
    return *static_cast<ImageWindow*>( handle );
 }
 
-InterfaceWindow& AsControl( pcl::HostControl* handle )
+InterfaceWindow& AsInterfaceWindow( pcl::HostControl* handle )
 {
-   return *static_cast<InterfaceWindow*>( handle );
+   auto* window = dynamic_cast<InterfaceWindow*>( static_cast<ControlHandle*>( handle ) );
+   if ( window == nullptr )
+      throw pcl::Error( "Control/SetWindowTitle: the control is no interface window." );
+   return *window;
 }
 
 GraphicsContext& AsGraphics( pcl::HostGraphics* handle )
@@ -124,7 +128,7 @@ pcl::HostControl* InterfaceWindowOf( const pcl::ProcessInterface* processInterfa
 
 void ControlSetWindowTitle( pcl::HostControl* control, const char* text )
 {
-   AsControl( control ).SetTitle( text != nullptr ? text : "" );
+   AsInterfaceWindow( control ).SetTitle( text != nullptr ? text : "" );
 }
 
 int MessageBoxExecute( const char* text, const char* caption, int icon, int button0, int button1, int button2,

@@ -1,5 +1,7 @@
 #include "interactive/InterfaceWindow.h"
 
+#include "platform/Error.h"
+
 namespace corvane_host
 {
 
@@ -22,6 +24,13 @@ bool InterfaceWindow::FirstLaunch()
    const bool first = !m_launched;
    m_launched = true;
    return first;
+}
+
+ControlObject& InterfaceWindow::Control()
+{
+   if ( m_control == nullptr )
+      throw pcl::Error( "The window of the interface " + m_id + " is not shown: it has no controls." );
+   return *m_control;
 }
 
 } // namespace corvane_host

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HostHandles.h"
+#include "interactive/ControlObject.h"
 
 #include "platform/ProcessInterface.h"
 
@@ -21,8 +21,10 @@ public:
 // The host window of an interface, made when the interface is registered;
 // its handle is what "ProcessInterface/Window" gives the interface. It keeps
 // what the registration read (identifier and feature flags), the title the
-// interface set, and whether the interface has been launched.
-class InterfaceWindow : public pcl::HostControl
+// interface set, and whether the interface has been launched. The GUI gives
+// it the interface's own control, the area of the window the interface fills;
+// the module's control requests on the window go there.
+class InterfaceWindow : public ControlHandle
 {
 public:
    InterfaceWindow( pcl::ProcessInterface& processInterface, std::string id, pcl::InterfaceFeatures features )
@@ -49,6 +51,11 @@ public:
 
    void SetObserver( InterfaceWindowObserver* observer ) { m_observer = observer; }
 
+   // The interface's own control (not owned); pcl::Error while the window is
+   // shown nowhere.
+   ControlObject& Control() override;
+   void SetControl( ControlObject* control ) { m_control = control; }
+
 private:
    pcl::ProcessInterface& m_interface;
    std::string m_id;
@@ -57,6 +64,7 @@ private:
    bool m_shown = false;
    bool m_launched = false;
    InterfaceWindowObserver* m_observer = nullptr;
+   ControlObject* m_control = nullptr;
 };
 
 } // namespace corvane_host

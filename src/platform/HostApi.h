@@ -185,6 +185,149 @@ using InterfaceWindowFunction = HostControl* ( * )( const ProcessInterface* proc
 constexpr const char* ControlSetWindowTitleName = "Control/SetWindowTitle";
 using ControlSetTextFunction = void ( * )( HostControl* control, const char* text );
 
+// --- Controls ------------------------------------------------------------------
+// The controls of an interface window, their layout and their drawing are host
+// objects too. Sizes, widths, spacings, margins and positions are physical
+// pixels: logical pixels times the display pixel ratio ("Control/DisplayPixelRatio");
+// the host converts them to its own units. Failures raise pcl::Error.
+
+struct HostSizer;   // a layout of controls
+struct HostBitmap;  // a picture of 32-bit ARGB pixels
+
+// Kinds of the controls a module makes.
+enum class ControlKind : int32_t
+{
+   Plain = 0,           // an empty area that the module paints
+   Label = 1,           // a line of text
+   NumericControl = 2,  // a label, an edit field and a slider for one number
+   ToolButton = 3       // a flat button with an icon
+};
+
+// "Control/Create": a new control of the kind, a child of the parent control
+// or, with a null parent, without one until a sizer places it. The module
+// owns it: "Control/Destroy" releases it.
+constexpr const char* ControlCreateName = "Control/Create";
+using ControlCreateFunction = HostControl* ( * )( ControlKind kind, HostControl* parent );
+constexpr const char* ControlDestroyName = "Control/Destroy";
+using ControlActionFunction = void ( * )( HostControl* control );
+
+// "Control/SetObjectId": a name by which the host finds the control (scripts,
+// accessibility).
+constexpr const char* ControlSetObjectIdName = "Control/SetObjectId";
+// "Control/SetToolTip": the text shown when the pointer rests on the control.
+constexpr const char* ControlSetToolTipName = "Control/SetToolTip";
+
+// "Control/SetSizer": the sizer that lays out the control's children; the
+// sizer's controls and sizers become the control's descendants.
+constexpr const char* ControlSetSizerName = "Control/SetSizer";
+using ControlSetSizerFunction = void ( * )( HostControl* control, HostSizer* sizer );
+// "Control/EnsureLayoutUpdated" applies the pending layout now;
+// "Control/AdjustToContents" resizes the control to what its contents need;
+// "Control/Update" asks for a repaint.
+constexpr const char* ControlEnsureLayoutUpdatedName = "Control/EnsureLayoutUpdated";
+constexpr const char* ControlAdjustToContentsName = "Control/AdjustToContents";
+constexpr const char* ControlUpdateName = "Control/Update";
+// "Control/SetFixedSize": the control keeps this size.
+constexpr const char* ControlSetFixedSizeName = "Control/SetFixedSize";
+using ControlSetSizeFunction = void ( * )( HostControl* control, int width, int height );
+// "Control/Size": the width and height of the control's client area.
+constexpr const char* ControlSizeName = "Control/Size";
+using ControlSizeFunction = void ( * )( HostControl* control, int* width, int* height );
+// "Control/Enable": whether the user may work the control.
+constexpr const char* ControlEnableName = "Control/Enable";
+using ControlSetFlagFunction = void ( * )( HostControl* control, bool enable );
+// "Control/DisplayPixelRatio": physical screen pixels per logical pixel where
+// the control is shown.
+constexpr const char* ControlDisplayPixelRatioName = "Control/DisplayPixelRatio";
+using ControlRealFunction = double ( * )( HostControl* control );
+// "Font/Width": the width of a text in the font of the control.
+constexpr const char* FontWidthName = "Font/Width";
+using FontWidthFunction = int ( * )( HostControl* control, const char* text );
+
+// Handlers: the host calls the module's callback with the context the module
+// registered and the handle of the control the event happened to (the
+// sender). A handler replaces the one registered before.
+// "Control/OnPaint": the control must paint the rectangle from (x0, y0) to
+// (x1, y1); a graphics context on the sender ("Graphics/Begin") draws only
+// during this call.
+using ControlPaintCallback = void ( * )( void* context, HostControl* sender, int x0, int y0, int x1, int y1 );
+constexpr const char* ControlOnPaintName = "Control/OnPaint";
+using ControlOnPaintFunction = void ( * )( HostControl* control, ControlPaintCallback callback, void* context );
+// "Control/OnMousePress": a mouse button went down at (x, y) in the control;
+// button, buttons and modifiers in the codes of ProcessInterface.h.
+using ControlMousePressCallback = void ( * )( void* context, HostControl* sender, int x, int y, int button,
+                                              unsigned buttons, unsigned modifiers );
+constexpr const char* ControlOnMousePressName = "Control/OnMousePress";
+using ControlOnMousePressFunction = void ( * )( HostControl* control, ControlMousePressCallback callback,
+                                                void* context );
+
+// "Label/SetText" and "Label/SetTextAlignment" (TextAlign codes of Label.h).
+constexpr const char* LabelSetTextName = "Label/SetText";
+constexpr const char* LabelSetTextAlignmentName = "Label/SetTextAlignment";
+using ControlSetIntegerFunction = void ( * )( HostControl* control, int value );
+
+// A numeric control: its label's text and fixed width, its edit field's
+// minimum width, its slider's minimum width and range of positions, the range
+// and the number of decimals of its value, and its value. A value set by the
+// module is shown without calling the value handler; "NumericControl/OnValueUpdated"
+// hears of the values the user enters (typed or by the slider).
+constexpr const char* NumericControlSetLabelTextName = "NumericControl/SetLabelText";
+constexpr const char* NumericControlSetLabelWidthName = "NumericControl/SetLabelWidth";
+constexpr const char* NumericControlSetEditWidthName = "NumericControl/SetEditWidth";
+constexpr const char* NumericControlSetSliderMinWidthName = "NumericControl/SetSliderMinWidth";
+constexpr const char* NumericControlSetSliderRangeName = "NumericControl/SetSliderRange";
+using ControlSetIntegerRangeFunction = void ( * )( HostControl* control, int minimum, int maximum );
+constexpr const char* NumericControlSetValueRangeName = "NumericControl/SetValueRange";
+using ControlSetRealRangeFunction = void ( * )( HostControl* control, double minimum, double maximum );
+constexpr const char* NumericControlSetPrecisionName = "NumericControl/SetPrecision";
+constexpr const char* NumericControlSetValueName = "NumericControl/SetValue";
+using ControlSetRealFunction = void ( * )( HostControl* control, double value );
+using NumericValueCallback = void ( * )( void* context, HostControl* sender, double value );
+constexpr const char* NumericControlOnValueUpdatedName = "NumericControl/OnValueUpdated";
+using NumericControlOnValueUpdatedFunction = void ( * )( HostControl* control, NumericValueCallback callback,
+                                                         void* context );
+
+// A tool button: its icon (copied) and its click handler with the button's
+// check state.
+constexpr const char* ToolButtonSetIconName = "ToolButton/SetIcon";
+using ToolButtonSetIconFunction = void ( * )( HostControl* control, HostBitmap* icon );
+using ButtonClickCallback = void ( * )( void* context, HostControl* sender, bool checked );
+constexpr const char* ToolButtonOnClickName = "ToolButton/OnClick";
+using ToolButtonOnClickFunction = void ( * )( HostControl* control, ButtonClickCallback callback, void* context );
+
+// Sizers: "Sizer/Create" makes a vertical or horizontal one, owned by the
+// module until "Sizer/Destroy"; items are added in order, each with a stretch
+// factor (0: its own size). Spacing and margin are the host's own until set.
+constexpr const char* SizerCreateName = "Sizer/Create";
+using SizerCreateFunction = HostSizer* ( * )( bool vertical );
+constexpr const char* SizerDestroyName = "Sizer/Destroy";
+using SizerActionFunction = void ( * )( HostSizer* sizer );
+constexpr const char* SizerDisplayPixelRatioName = "Sizer/DisplayPixelRatio";
+using SizerRealFunction = double ( * )( HostSizer* sizer );
+constexpr const char* SizerSetSpacingName = "Sizer/SetSpacing";
+constexpr const char* SizerSetMarginName = "Sizer/SetMargin";
+constexpr const char* SizerAddStretchName = "Sizer/AddStretch";
+using SizerSetIntegerFunction = void ( * )( HostSizer* sizer, int value );
+constexpr const char* SizerAddControlName = "Sizer/AddControl";
+using SizerAddControlFunction = void ( * )( HostSizer* sizer, HostControl* control, int stretch );
+constexpr const char* SizerAddSizerName = "Sizer/AddSizer";
+using SizerAddSizerFunction = void ( * )( HostSizer* sizer, HostSizer* item, int stretch );
+
+// Bitmaps: "Bitmap/Create" makes one of a width, a height and a pixel format
+// (BitmapFormat codes of Bitmap.h; this host knows 32-bit ARGB only);
+// "Bitmap/FromResource" one holding a picture of the host's resources, by
+// path (":/icons/..."). The module owns it until "Bitmap/Destroy".
+// "Bitmap/Pixels" gives its width, height and pixels, 0xAARRGGBB, row after
+// row without gaps, which the module may read and write in place.
+constexpr const char* BitmapCreateName = "Bitmap/Create";
+using BitmapCreateFunction = HostBitmap* ( * )( int width, int height, int format );
+constexpr const char* BitmapFromResourceName = "Bitmap/FromResource";
+using BitmapFromResourceFunction = HostBitmap* ( * )( const char* path );
+constexpr const char* BitmapDestroyName = "Bitmap/Destroy";
+using BitmapDestroyFunction = void ( * )( HostBitmap* bitmap );
+constexpr const char* BitmapPixelsName = "Bitmap/Pixels";
+using BitmapPixelsFunction = uint32_t* ( * )( HostBitmap* bitmap, int* width, int* height );
+
 // "MessageBox/Execute": shows a modal message box and returns the button the
 // user chose (a StdButton), or the escape button when the box was dismissed.
 // Icon and buttons are the codes of MessageBox.h.
@@ -213,6 +356,20 @@ constexpr const char* GraphicsSetBrushName = "Graphics/SetBrush";
 using GraphicsSetBrushFunction = void ( * )( HostGraphics* graphics, uint32_t color, int style );
 constexpr const char* GraphicsDrawEllipseName = "Graphics/DrawEllipse";
 using GraphicsDrawRectFunction = void ( * )( HostGraphics* graphics, double x0, double y0, double x1, double y1 );
+
+// Drawing on a control, inside its paint handler: "Graphics/Begin" opens a
+// context on the control (coordinates in the control's physical pixels),
+// "Graphics/End" closes and releases it. "Graphics/EnableSmoothInterpolation"
+// chooses between smooth and nearest-pixel scaling of bitmaps;
+// "Graphics/DrawScaledBitmap" draws a whole bitmap scaled into a rectangle.
+constexpr const char* GraphicsBeginName = "Graphics/Begin";
+using GraphicsBeginFunction = HostGraphics* ( * )( HostControl* control );
+constexpr const char* GraphicsEndName = "Graphics/End";
+using GraphicsEndFunction = void ( * )( HostGraphics* graphics );
+constexpr const char* GraphicsEnableSmoothInterpolationName = "Graphics/EnableSmoothInterpolation";
+constexpr const char* GraphicsDrawScaledBitmapName = "Graphics/DrawScaledBitmap";
+using GraphicsDrawBitmapFunction = void ( * )( HostGraphics* graphics, double x0, double y0, double x1, double y1,
+                                               HostBitmap* bitmap );
 
 // The module's metadata, as identification reports it.
 struct ModuleIdentity

@@ -19,7 +19,7 @@ MetaModule* ModuleForInterface()
 }
 } // namespace
 
-ProcessInterface::ProcessInterface() : MetaObject( ModuleForInterface() )
+ProcessInterface::ProcessInterface() : Control( static_cast<HostControl*>( nullptr ) ), MetaObject( ModuleForInterface() )
 {
 }
 

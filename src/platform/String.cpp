@@ -1,5 +1,8 @@
 #include "platform/String.h"
 
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
 #include <string>
 
 namespace pcl
@@ -150,6 +153,21 @@ IsoString String::ToUTF8() const
          AppendUTF8( text, unit );
    }
    return IsoString( std::string_view( text ) );
+}
+
+String String::Format( const char* format, ... )
+{
+   std::va_list arguments;
+   va_start( arguments, format );
+   std::va_list measuring;
+   va_copy( measuring, arguments );
+   const int length = std::vsnprintf( nullptr, 0, format, measuring );
+   va_end( measuring );
+   std::string text( std::size_t( std::max( length, 0 ) ), '\0' );
+   if ( length > 0 )
+      std::vsnprintf( text.data(), text.size() + 1, format, arguments );
+   va_end( arguments );
+   return String( text.c_str() );
 }
 
 } // namespace pcl

@@ -26,6 +26,9 @@ public:
 
    static String UTF8ToUTF16( std::string_view utf8 );
 
+   // The text of a printf format (UTF-8) filled with the arguments.
+   static String Format( const char* format, ... ) __attribute__( ( format( printf, 1, 2 ) ) );
+
    // The text as UTF-8; unpaired surrogates become U+FFFD.
    IsoString ToUTF8() const;
 

@@ -1,10 +1,12 @@
 #include "support/InteractiveTestHost.h"
 
+#include "platform/Control.h"
 #include "platform/HostServices.h"
 #include "support/TestHost.h"
 
 #include <algorithm>
 #include <sstream>
+#include <stdexcept>
 
 namespace test
 {
@@ -89,7 +91,7 @@ pcl::HostServices TestServices()
    s.interfaceBroadcastImageUpdated = []( pcl::HostView* v ) { Record( "broadcast " + AsView( v ).id ); };
    s.interfaceCancel = []( pcl::ProcessInterface* ) { Record( "cancel" ); };
    s.interfaceWindow = []( const pcl::ProcessInterface* ) -> pcl::HostControl* {
-      return InteractiveTestHost::Current().InterfaceWindow();
+      return InteractiveTestHost::InterfaceWindow();
    };
    s.controlSetWindowTitle = []( pcl::HostControl*, const char* text ) { Record( std::string( "title " ) + text ); };
    s.messageBoxExecute = []( const char* text, const char*, int, int, int, int, int, int escapeButton ) {
@@ -113,7 +115,17 @@ pcl::HostServices TestServices()
    s.graphicsDrawEllipse = []( pcl::HostGraphics*, double x0, double y0, double x1, double y1 ) {
       Record( "ellipse " + RectText( x0, y0, x1, y1 ) );
    };
+   AddControlServices( s );
    return s;
+}
+
+// A control a person works must be enabled.
+TestControl& Workable( const pcl::Control& control )
+{
+   TestControl& c = InteractiveTestHost::ControlOf( control );
+   if ( !c.enabled )
+      throw std::logic_error( "the control " + c.objectId + " is disabled" );
+   return c;
 }
 
 } // namespace
@@ -123,6 +135,7 @@ InteractiveTestHost::InteractiveTestHost() : m_previous( s_current )
    InstallConversionTables();
    s_current = this;
    pcl::SetHostServices( TestServices() );
+   *InterfaceWindow() = TestControl();
 }
 
 InteractiveTestHost::~InteractiveTestHost()
@@ -130,10 +143,43 @@ InteractiveTestHost::~InteractiveTestHost()
    s_current = m_previous;
 }
 
-pcl::HostControl* InteractiveTestHost::InterfaceWindow()
+TestControl* InteractiveTestHost::InterfaceWindow()
 {
-   static pcl::HostControl window;
+   static TestControl window;
    return &window;
+}
+
+TestControl& InteractiveTestHost::ControlOf( const pcl::Control& control )
+{
+   return *static_cast<TestControl*>( control.Handle() );
+}
+
+void InteractiveTestHost::Enter( const pcl::Control& numericControl, double value )
+{
+   TestControl& c = Workable( numericControl );
+   c.value = value;
+   c.onValueUpdated( c.valueContext, &c, value );
+}
+
+void InteractiveTestHost::Click( const pcl::Control& control, int button )
+{
+   TestControl& c = Workable( control );
+   if ( c.onClick != nullptr )
+      c.onClick( c.clickContext, &c, false );
+   else if ( c.onMousePress != nullptr )
+      c.onMousePress( c.mousePressContext, &c, c.width / 2, c.height / 2, button, unsigned( button ), 0 );
+   else
+      throw std::logic_error( "the control " + c.objectId + " hears no clicks" );
+}
+
+const TestBitmap& InteractiveTestHost::Paint( const pcl::Control& control )
+{
+   TestControl& c = ControlOf( control );
+   drawn.clear();
+   c.onPaint( c.paintContext, &c, 0, 0, c.width, c.height );
+   if ( drawn.empty() )
+      throw std::logic_error( "the control " + c.objectId + " drew no bitmap" );
+   return drawn.back().bitmap;
 }
 
 InteractiveTestHost& InteractiveTestHost::Current()

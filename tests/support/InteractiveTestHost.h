@@ -4,6 +4,7 @@
 #include "platform/ImageVariant.h"
 #include "platform/MessageBox.h"
 #include "platform/View.h"
+#include "support/TestControls.h"
 
 #include <deque>
 #include <memory>
@@ -12,13 +13,11 @@
 
 namespace pcl
 {
+class Control;
 struct HostView
 {
 };
 struct HostWindow
-{
-};
-struct HostControl
 {
 };
 } // namespace pcl
@@ -84,8 +83,25 @@ public:
 
    static InteractiveTestHost& Current();
 
-   // The interface window, one for every host (the interface keeps its handle).
-   static pcl::HostControl* InterfaceWindow();
+   // The interface window, one for every host (the interface keeps its
+   // handle); each host starts it afresh.
+   static TestControl* InterfaceWindow();
+
+   // --- Controls ---------------------------------------------------------------
+   // The display pixel ratio of every control and sizer.
+   double displayPixelRatio = 1;
+   // Bitmaps drawn on controls, in order ("repaint ID" requests record the
+   // controls asked to repaint).
+   std::vector<DrawnBitmap> drawn;
+
+   static TestControl& ControlOf( const pcl::Control& control );
+   // What a person does: enters a value into a numeric control, clicks a
+   // tool button or presses a mouse button on a plain control. Each throws
+   // std::logic_error on a disabled control, which a person cannot work.
+   void Enter( const pcl::Control& numericControl, double value );
+   void Click( const pcl::Control& control, int button = 1 );
+   // The host paints the control (its whole client area); the bitmap drawn.
+   const TestBitmap& Paint( const pcl::Control& control );
 
 private:
    std::vector<std::unique_ptr<TestWindow>> m_windows;
