@@ -10,6 +10,12 @@
 
 #include <cstdint>
 
+namespace pcl
+{
+class NumericControl;
+class ToolButton;
+} // namespace pcl
+
 // The interactive interface of the Corvane process. In the host's dynamic
 // mode it paints strokes on one main view, the session view, keeps them in a
 // history with undo and redo, and hands them over as process instances.
@@ -129,9 +135,18 @@ public:
 
    struct GUIData;
 
-   // Brings the controls panel up to date with the brush and the session.
+   // Brings the controls panel up to date with the brush and the session;
+   // nothing before the panel exists.
    void UpdateControls();
    void UpdateHistoryLabel();
+
+   // Handlers of the panel's controls.
+   void OnBrushSizeUpdated( pcl::NumericControl& sender, double value );
+   void OnBrushValueUpdated( pcl::NumericControl& sender, double value );
+   void OnSwatchPress( pcl::Control& sender, const pcl::Point& position, int button, unsigned buttons,
+                       unsigned modifiers );
+   void OnSwatchPaint( pcl::Control& sender, const pcl::Rect& updateRect );
+   void OnHistoryButtonClick( pcl::ToolButton& sender, bool checked );
 
    // --- State ------------------------------------------------------------------
 

@@ -27,6 +27,15 @@ bool IsStale( const BrushSettings& dab )
 
 } // namespace
 
+BrushKernelWeights WeightsOf( const pcl::KernelFilter& kernel, int radius )
+{
+   const auto& coefficients = kernel.Coefficients();
+   const float* weights = coefficients.Begin();
+   if ( radius == 0 )
+      weights += coefficients.NumberOfElements() / 2;
+   return { radius, weights };
+}
+
 BrushKernelWeights AcquireBrushKernel( const BrushSettings& dab )
 {
    if ( IsStale( dab ) )
@@ -35,12 +44,5 @@ BrushKernelWeights AcquireBrushKernel( const BrushSettings& dab )
       SetBrushKernel( built );
       s_brushKernelSettings = dab;
    }
-   const int radius = s_brushKernelSettings.size;
-   const auto& coefficients = s_brushKernel.Coefficients();
-   // A dab of radius 0 covers its centre pixel only, weighted by the centre of
-   // the 3 × 3 radius-0 kernel (the opacity), not by its corner.
-   const float* weights = coefficients.Begin();
-   if ( radius == 0 )
-      weights += coefficients.NumberOfElements() / 2;
-   return { radius, weights };
+   return WeightsOf( s_brushKernel, s_brushKernelSettings.size );
 }

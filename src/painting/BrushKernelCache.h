@@ -21,6 +21,11 @@ struct BrushKernelWeights
    const float* weights;
 };
 
+// The weights of a kernel built for the radius: its coefficients, or for
+// radius 0 the centre of its 3 × 3 matrix (a dab of radius 0 covers its
+// centre pixel only, weighted by the opacity).
+BrushKernelWeights WeightsOf( const pcl::KernelFilter& kernel, int radius );
+
 // The kernel for a dab of these settings, whose size is the radius painted:
 // rebuilt when the cached one is empty or its radius, softness or opacity
 // differ (NaN counting as equal); colour alone never rebuilds it. The stored
