@@ -36,7 +36,7 @@ void Paint( pcl::ProcessImplementation& instance, ImageWindow& window )
 
 } // namespace
 
-int RunDemo( const CommandLine& line )
+int RunDemo( const CommandLine& line, const DemoPicture& morePicture )
 {
    if ( line.arguments.size() > 1 )
       throw UsageError{ "demo takes at most one argument, the output folder" };
@@ -64,6 +64,8 @@ int RunDemo( const CommandLine& line )
    written.push_back( WriteImagePair( plain.MainView().ImageHandle(), folder, "painted" ) );
    Paint( *instance, masked );
    written.push_back( WriteImagePair( masked.MainView().ImageHandle(), folder, "painted-with-mask" ) );
+   if ( morePicture )
+      written.push_back( morePicture( module, folder ) );
 
    std::cout << "Corvane demo: wrote into " << folder.string() << "/\n";
    for ( const std::string& names : written )

@@ -96,7 +96,7 @@ QString NumericControlWidget::LabelText() const
 }
 
 // Key presses on the edit field: the text replaces what was selected (all of
-// it), character by character, through the field's own validation.
+// it), character by character, through the field's own validation, and Enter.
 void NumericControlWidget::Type( const QString& text )
 {
    m_edit->setFocus();
@@ -108,6 +108,7 @@ void NumericControlWidget::Type( const QString& text )
    }
    QKeyEvent enter( QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier );
    QApplication::sendEvent( m_edit, &enter );
+   m_edit->clearFocus();  // the person moves on
 }
 
 void NumericControlWidget::ShowOnSlider( double value )

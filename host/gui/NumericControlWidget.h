@@ -33,7 +33,8 @@ public:
    double Value() const;
    QString LabelText() const;
 
-   // Types the text into the edit field and presses Enter, as a person does.
+   // Types the text into the edit field and presses Enter, as a person does,
+   // then leaves the field.
    void Type( const QString& text );
 
    std::function<void( double )> onValueEdited;

@@ -5,6 +5,7 @@
 #include "gui/ImageWindowWidget.h"
 #include "gui/InterfaceWindowWidget.h"
 #include "gui/MainWindow.h"
+#include "gui/NumericControlWidget.h"
 #include "imagefiles/FitsImageFile.h"
 #include "interactive/DynamicMode.h"
 #include "interactive/InterfaceDispatch.h"
@@ -19,6 +20,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 
 #include <charconv>
@@ -136,6 +138,10 @@ const std::map<std::string, ScriptDriver::Command>& ScriptDriver::Commands()
       { "redo", { 1, 1, "redo WINDOW", &ScriptDriver::Redo } },
       { "render", { 2, 2, "render VIEW PICTURE.png", &ScriptDriver::Render } },
       { "screenshot", { 1, 1, "screenshot PICTURE.png", &ScriptDriver::Screenshot } },
+      { "render-interface", { 1, 1, "render-interface PICTURE.png", &ScriptDriver::RenderInterface } },
+      { "set", { 2, 2, "set CONTROL VALUE", &ScriptDriver::Set } },
+      { "click", { 1, 1, "click CONTROL", &ScriptDriver::Click } },
+      { "expect-label", { 1, SIZE_MAX, "expect-label TEXT...", &ScriptDriver::ExpectLabel } },
    };
    return commands;
 }
@@ -295,13 +301,18 @@ void ScriptDriver::Launch( const Arguments& )
    m_mainWindow.LaunchProcess( *processes[0] );
 }
 
-void ScriptDriver::ClickInterfaceButton( const char* name )
+InterfaceWindowWidget& ScriptDriver::OpenInterfaceWindow() const
 {
    const auto processes = m_mainWindow.Module().Module().Processes();
    InterfaceWindowWidget* widget = processes.IsEmpty() ? nullptr : m_mainWindow.InterfaceWidgetOf( *processes[0] );
    if ( widget == nullptr || !widget->isVisible() )
       throw ScriptError{ "the interface window is not open" };
-   QAbstractButton* button = widget->Button( name );
+   return *widget;
+}
+
+void ScriptDriver::ClickInterfaceButton( const char* name )
+{
+   QAbstractButton* button = OpenInterfaceWindow().Button( name );
    if ( button == nullptr )
       throw ScriptError{ std::string( "the interface window has no " ) + name + " button" };
    button->click();
@@ -320,6 +331,64 @@ void ScriptDriver::ExecuteButton( const Arguments& )
 void ScriptDriver::ResetButton( const Arguments& )
 {
    ClickInterfaceButton( "reset" );
+}
+
+// --- The interface's controls ---------------------------------------------------
+// Controls are named by the names the interface gave them.
+
+QWidget& ScriptDriver::WorkableControl( const std::string& name ) const
+{
+   QWidget* control = OpenInterfaceWindow().InterfaceControl()->findChild<QWidget*>( QString::fromStdString( name ) );
+   if ( control == nullptr )
+      throw ScriptError{ "the interface window has no control named '" + name + "'" };
+   if ( !control->isEnabled() )
+      throw ScriptError{ "the control '" + name + "' is disabled" };
+   return *control;
+}
+
+void ScriptDriver::Set( const Arguments& a )
+{
+   auto* control = dynamic_cast<NumericControlWidget*>( &WorkableControl( a[0] ) );
+   if ( control == nullptr )
+      throw ScriptError{ "'" + a[0] + "' is not a numeric control" };
+   Real( a[1] );
+   control->Type( QString::fromStdString( a[1] ) );
+}
+
+// A button is clicked; any other control gets a press and a release of the
+// left mouse button at its centre.
+void ScriptDriver::Click( const Arguments& a )
+{
+   QWidget& control = WorkableControl( a[0] );
+   if ( auto* button = qobject_cast<QAbstractButton*>( &control ) )
+   {
+      button->click();
+      return;
+   }
+   const QPointF centre = QRectF( control.rect() ).center();
+   for ( QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease } )
+   {
+      QMouseEvent event( type, centre, control.mapToGlobal( centre ), Qt::LeftButton,
+                         type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier );
+      QApplication::sendEvent( &control, &event );
+   }
+}
+
+// The labels the interface made (not the labels of its numeric controls).
+void ScriptDriver::ExpectLabel( const Arguments& a )
+{
+   const std::string text = std::accumulate( a.begin() + 1, a.end(), a[0],
+                                             []( std::string s, const std::string& w ) { return s + ' ' + w; } );
+   std::string shown;
+   for ( const QLabel* label : OpenInterfaceWindow().InterfaceControl()->findChildren<QLabel*>() )
+   {
+      if ( dynamic_cast<const NumericControlWidget*>( label->parentWidget() ) != nullptr )
+         continue;
+      if ( label->text().toStdString() == text )
+         return;
+      shown += ( shown.empty() ? "'" : ", '" ) + label->text().toStdString() + "'";
+   }
+   throw ScriptError{ "no label shows '" + text + "'; the labels show " + ( shown.empty() ? "nothing" : shown ) };
 }
 
 void ScriptDriver::ExpectDynamic( const Arguments& a )
@@ -446,6 +515,14 @@ void ScriptDriver::Render( const Arguments& a )
    View& view = ViewNamed( a[0] );
    if ( !m_mainWindow.WidgetOf( view.Window() ).RenderAtZoomOne().save( QString::fromStdString( PathOf( a[1] ) ), "PNG" ) )
       throw ScriptError{ "cannot write the picture '" + a[1] + "'" };
+}
+
+void ScriptDriver::RenderInterface( const Arguments& a )
+{
+   InterfaceWindowWidget& window = OpenInterfaceWindow();
+   QApplication::processEvents();
+   if ( !window.Picture().save( QString::fromStdString( PathOf( a[0] ) ), "PNG" ) )
+      throw ScriptError{ "cannot write the picture '" + a[0] + "'" };
 }
 
 void ScriptDriver::Screenshot( const Arguments& a )

@@ -3,6 +3,7 @@
 #include "script/ScriptLines.h"
 
 #include <QEvent>
+#include <QWidget>
 #include <Qt>
 
 #include <filesystem>
@@ -81,6 +82,10 @@ private:
    void Redo( const Arguments& a );
    void Render( const Arguments& a );
    void Screenshot( const Arguments& a );
+   void RenderInterface( const Arguments& a );
+   void Set( const Arguments& a );
+   void Click( const Arguments& a );
+   void ExpectLabel( const Arguments& a );
 
    // Words
    ImageWindow& WindowNamed( const std::string& name ) const;
@@ -89,6 +94,10 @@ private:
    std::string PathOf( const std::string& word ) const;
    Qt::MouseButton ButtonNamed( const Arguments& a, std::size_t index ) const;
    void ClickInterfaceButton( const char* name );
+   // The open interface window; a fault when it is not open.
+   InterfaceWindowWidget& OpenInterfaceWindow() const;
+   // A control of the interface by its name, which a person can work.
+   QWidget& WorkableControl( const std::string& name ) const;
    void SendMouse( QEvent::Type type, const Arguments& a, Qt::MouseButton button );
 
    MainWindow& m_mainWindow;

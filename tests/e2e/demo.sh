@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # corvane-host demo paints its built-in instance on its built-in sky, without
-# and with a mask, and writes FITS files and PNG previews into the folder.
+# and with a mask, and writes FITS files and PNG previews into the folder, and
+# a picture of the interface window.
 set -euo pipefail
 host="$1"
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -15,6 +16,9 @@ for name in sky mask painted painted-with-mask; do
   [ "$(head -c 30 "$work/out/$name.fits")" = "SIMPLE  =                    T" ] || fail "$name.fits is not FITS"
   [ "$(head -c 8 "$work/out/$name.png" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ] || fail "$name.png is not PNG"
 done
+[ "$(head -c 8 "$work/out/interface.png" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ] || fail "interface.png is not PNG"
+[ "$(python3 "$here/png.py" block "$work/out/interface.png" 000000 | cut -d' ' -f3-)" = "80 80" ] \
+  || fail "interface.png shows no brush swatch"
 cmp -s "$work/out/sky.fits" "$work/out/painted.fits" && fail "the demo painted nothing"
 cmp -s "$work/out/painted.fits" "$work/out/painted-with-mask.fits" && fail "the mask changed nothing"
 
