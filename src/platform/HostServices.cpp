@@ -73,6 +73,7 @@ HostServices ResolveHostServices( HostFunctionResolver resolver )
    Resolve( resolver, GraphicsSetPenName, services.graphicsSetPen );
    Resolve( resolver, GraphicsSetBrushName, services.graphicsSetBrush );
    Resolve( resolver, GraphicsDrawEllipseName, services.graphicsDrawEllipse );
+   Resolve( resolver, InstanceLaunchOnName, services.instanceLaunchOn );
    return services;
 }
 

@@ -49,6 +49,7 @@ struct HostServices
    GraphicsSetPenFunction graphicsSetPen = nullptr;
    GraphicsSetBrushFunction graphicsSetBrush = nullptr;
    GraphicsDrawRectFunction graphicsDrawEllipse = nullptr;
+   InstanceLaunchOnFunction instanceLaunchOn = nullptr;
 };
 
 // Resolves one host function by name and casts it to its type; throws

@@ -110,6 +110,14 @@ pcl::HostServices TestServices()
       Record( text.str() );
    };
    s.graphicsSetBrush = []( pcl::HostGraphics*, uint32_t, int style ) { Record( "brush " + std::to_string( style ) ); };
+   s.instanceLaunchOn = []( pcl::ProcessImplementation* instance, pcl::HostWindow* w ) {
+      Record( "launch " + AsWindow( w ).mainView.id );
+      InteractiveTestHost& host = InteractiveTestHost::Current();
+      if ( host.launch )
+         return host.launch( *instance, AsWindow( w ) );
+      pcl::View view( &AsWindow( w ).mainView );
+      return instance->ExecuteOn( view );
+   };
    s.graphicsDrawEllipse = []( pcl::HostGraphics*, double x0, double y0, double x1, double y1 ) {
       Record( "ellipse " + RectText( x0, y0, x1, y1 ) );
    };

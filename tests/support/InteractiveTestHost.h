@@ -3,9 +3,11 @@
 #include "platform/HostApi.h"
 #include "platform/ImageVariant.h"
 #include "platform/MessageBox.h"
+#include "platform/ProcessImplementation.h"
 #include "platform/View.h"
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,6 +76,10 @@ public:
    std::vector<std::string> requests;
    std::vector<pcl::HostView*> dynamicTargets;
    TestWindow* activeWindow = nullptr;
+
+   // What a launch of an instance on a window does; by default the instance
+   // is executed on the window's main view.
+   std::function<bool( pcl::ProcessImplementation&, TestWindow& )> launch;
 
    // Answers to the next message boxes, in order; a box without an answer
    // gets its escape button.
