@@ -52,6 +52,13 @@ void ViewRemoveFromDynamicTargets( pcl::HostView* view )
    DynamicMode::Instance().RemoveTarget( AsView( view ) );
 }
 
+// The very instance given is executed, synchronously, on the window's main
+// view, and recorded in its processing history; no reference is kept.
+bool InstanceLaunchOn( pcl::ProcessImplementation* instance, pcl::HostWindow* window )
+{
+   return Workspace::Instance().Execute( *instance, AsWindow( window ).MainView() );
+}
+
 pcl::HostWindow* WindowActive()
 {
    return Workspace::Instance().ActiveWindow();
@@ -206,6 +213,7 @@ const NamedHostFunction s_functions[] = {
    { pcl::GraphicsSetPenName, AsHostFunction<pcl::GraphicsSetPenFunction>( GraphicsSetPen ) },
    { pcl::GraphicsSetBrushName, AsHostFunction<pcl::GraphicsSetBrushFunction>( GraphicsSetBrush ) },
    { pcl::GraphicsDrawEllipseName, AsHostFunction<pcl::GraphicsDrawRectFunction>( GraphicsDrawEllipse ) },
+   { pcl::InstanceLaunchOnName, AsHostFunction<pcl::InstanceLaunchOnFunction>( InstanceLaunchOn ) },
 };
 
 } // namespace

@@ -20,6 +20,7 @@ void TileCache::Layout( int width, int height )
    m_rows = TileCount( height );
    m_cols = TileCount( width );
    m_tiles.Clear();
+   m_savedIndices.clear();
    if ( m_rows > 0 && m_cols > 0 )
       m_tiles.Insert( 0, pcl::ImageVariant(), size_t( m_rows ) * size_t( m_cols ) );
 }
@@ -27,6 +28,23 @@ void TileCache::Layout( int width, int height )
 void TileCache::Clear()
 {
    m_tiles.Clear();
+   m_savedIndices.clear();
+   m_spares.clear();
+}
+
+void TileCache::ReleaseAll()
+{
+   for ( int index : m_savedIndices )
+      Release( m_tiles[index] );
+   m_savedIndices.clear();
+}
+
+void TileCache::Release( pcl::ImageVariant& tile )
+{
+   if ( !tile.IsImage() )
+      return;
+   m_spares.push_back( std::move( tile ) );
+   tile = pcl::ImageVariant();
 }
 
 bool TileCache::IsEmpty() const
@@ -52,9 +70,18 @@ void TileCache::Save( const pcl::ImageVariant& image, const pcl::Rect& rect )
       if ( m_tiles[Index( row, col )].IsImage() )
          return;
       pcl::DispatchImage( image, [&]<class P>( const pcl::GenericImage<P>& source ) {
-         pcl::GenericImage<P> tile;
-         tile.Assign( source, TileRect( row, col ) );
-         m_tiles[Index( row, col )] = pcl::ImageVariant::Owning( std::move( tile ) );
+         const pcl::Rect rect = TileRect( row, col );
+         pcl::ImageVariant tile = TakeSpare<P>( source, rect );
+         if ( tile.IsImage() )
+            static_cast<pcl::GenericImage<P>&>( *tile ).Apply( source, pcl::ImageOp::Mov, {}, -1, rect );
+         else
+         {
+            pcl::GenericImage<P> copy;
+            copy.Assign( source, rect );
+            tile = pcl::ImageVariant::Owning( std::move( copy ) );
+         }
+         m_tiles[Index( row, col )] = std::move( tile );
+         m_savedIndices.push_back( Index( row, col ) );
       } );
    } );
 }
@@ -71,7 +98,7 @@ void TileCache::Restore( pcl::ImageVariant& image, const pcl::Rect& rect )
       CopyTile( image, tile, { part.x0, part.y0 },
                 { part.x0 - tileRect.x0, part.y0 - tileRect.y0, part.x1 - tileRect.x0, part.y1 - tileRect.y0 } );
       if ( part == tileRect )
-         tile.Free();
+         Release( tile );
    } );
 }
 

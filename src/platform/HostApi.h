@@ -371,6 +371,15 @@ constexpr const char* GraphicsDrawScaledBitmapName = "Graphics/DrawScaledBitmap"
 using GraphicsDrawBitmapFunction = void ( * )( HostGraphics* graphics, double x0, double y0, double x1, double y1,
                                                HostBitmap* bitmap );
 
+// "ProcessImplementation/LaunchOn": executes the very instance given (not a
+// copy) on the main view of the window, synchronously, and records the
+// execution in the view's processing history; the host keeps no reference to
+// the instance afterwards. True when executed, false when the instance
+// declined the view; refusals and errors of the execution are thrown.
+class ProcessImplementation;
+constexpr const char* InstanceLaunchOnName = "ProcessImplementation/LaunchOn";
+using InstanceLaunchOnFunction = bool ( * )( ProcessImplementation* instance, HostWindow* window );
+
 // The module's metadata, as identification reports it.
 struct ModuleIdentity
 {

@@ -117,6 +117,7 @@ HostServices ResolveHostServices( HostFunctionResolver resolver )
    Resolve( resolver, GraphicsEndName, services.graphicsEnd );
    Resolve( resolver, GraphicsEnableSmoothInterpolationName, services.graphicsEnableSmoothInterpolation );
    Resolve( resolver, GraphicsDrawScaledBitmapName, services.graphicsDrawScaledBitmap );
+   Resolve( resolver, InstanceLaunchOnName, services.instanceLaunchOn );
    return services;
 }
 

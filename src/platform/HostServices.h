@@ -93,6 +93,7 @@ struct HostServices
    GraphicsEndFunction graphicsEnd = nullptr;
    GraphicsSetFlagFunction graphicsEnableSmoothInterpolation = nullptr;
    GraphicsDrawBitmapFunction graphicsDrawScaledBitmap = nullptr;
+   InstanceLaunchOnFunction instanceLaunchOn = nullptr;
 };
 
 // Resolves one host function by name and casts it to its type; throws

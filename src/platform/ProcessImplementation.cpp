@@ -1,6 +1,8 @@
 #include "platform/ProcessImplementation.h"
 
 #include "platform/Error.h"
+#include "platform/HostServices.h"
+#include "platform/ImageWindow.h"
 #include "platform/MetaProcess.h"
 
 namespace pcl
@@ -77,6 +79,13 @@ bool ProcessImplementation::AllocateParameter( size_type, const MetaParameter*, 
 ProcessImplementation::size_type ProcessImplementation::ParameterLength( const MetaParameter*, size_type ) const
 {
    return 0;
+}
+
+bool ProcessImplementation::LaunchOn( const ImageWindow& window )
+{
+   if ( window.IsNull() )
+      throw Error( "Invalid image window: a null window handle." );
+   return Host().instanceLaunchOn( this, window.Handle() );
 }
 
 } // namespace pcl

@@ -68,6 +68,12 @@ public:
    // The number of rows of a table; 0 for any other parameter.
    virtual size_type ParameterLength( const MetaParameter* parameter, size_type tableRow ) const;
 
+   // Asks the host to execute this very instance, now, on the window's main
+   // view, as the user would, recorded in the view's processing history. True
+   // when it was executed; false when the instance declined the view. The
+   // host's refusals and the execution's errors pass as exceptions.
+   bool LaunchOn( const ImageWindow& window );
+
 private:
    const MetaProcess* m_process;
 };

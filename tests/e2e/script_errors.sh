@@ -42,6 +42,6 @@ got: $(grep -v 'propagateSizeHints\|XDG_RUNTIME' "$work/err.txt")"
 done
 
 # What the script checked lets it go on, and a good script exits 0.
-printf "open a a.fits\nopen a missing.fits\nexpect-message Cannot open\nexpect-image a a.fits\n" > "$work/good.script"
+printf "open a a.fits\nopen a missing.fits\nexpect-message Cannot read\nexpect-image a a.fits\n" > "$work/good.script"
 "$host" script "$work/good.script" 2>"$work/err.txt" || fail "good script failed: $(cat "$work/err.txt")"
 echo "script errors: ok"

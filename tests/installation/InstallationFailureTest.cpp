@@ -64,7 +64,7 @@ void operator delete[]( void* block, std::size_t ) noexcept
 namespace
 {
 
-bool IsInTree( const pcl::MetaObject* root, const void* object )
+bool IsInTree( const pcl::MetaObject* root, const pcl::MetaObject* object )
 {
    if ( root == object )
       return true;
@@ -77,11 +77,11 @@ bool IsInTree( const pcl::MetaObject* root, const void* object )
 // Every process-wide pointer is null or an object of the installed tree.
 void ExpectNoPointerAtAFreedObject( const pcl::MetaModule* module )
 {
-   const void* pointers[] = { TheCorvaneProcess,         TheCorvaneInterface,       TheCVClonerTableParameter,
+   const pcl::MetaObject* pointers[] = { TheCorvaneProcess,         TheCorvaneInterface,       TheCVClonerTableParameter,
                               TheCVActionIndexParameter, TheCVTargetXParameter,     TheCVTargetYParameter,
                               TheCVActionTableParameter, TheCVRadiusParameter,      TheCVSoftnessParameter,
                               TheCVOpacityParameter,     TheCVBrushWhiteParameter };
-   for ( const void* pointer : pointers )
+   for ( const pcl::MetaObject* pointer : pointers )
       EXPECT_TRUE( pointer == nullptr || ( module != nullptr && IsInTree( module, pointer ) ) )
          << "a pointer to a freed object";
 }

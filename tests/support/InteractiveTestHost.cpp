@@ -1,6 +1,7 @@
 #include "support/InteractiveTestHost.h"
 
 #include "platform/Control.h"
+#include "platform/Error.h"
 #include "platform/HostServices.h"
 #include "support/TestHost.h"
 
@@ -57,7 +58,12 @@ pcl::HostServices TestServices()
 {
    pcl::HostServices s;
    s.viewIsPreview = []( pcl::HostView* v ) { return AsView( v ).isPreview; };
-   s.viewImage = []( pcl::HostView* v ) { return AsView( v ).image.ImagePtr(); };
+   s.viewImage = []( pcl::HostView* v ) {
+      InteractiveTestHost& host = InteractiveTestHost::Current();
+      if ( host.imageReadsBeforeFailure >= 0 && host.imageReadsBeforeFailure-- == 0 )
+         throw pcl::Error( "The host failed to read the image." );
+      return AsView( v ).image.ImagePtr();
+   };
    s.viewWindow = []( pcl::HostView* v ) -> pcl::HostWindow* { return AsView( v ).window; };
    s.viewLock = []( pcl::HostView* ) {};
    s.viewUnlock = []( pcl::HostView* ) {};
@@ -112,6 +118,14 @@ pcl::HostServices TestServices()
       Record( text.str() );
    };
    s.graphicsSetBrush = []( pcl::HostGraphics*, uint32_t, int style ) { Record( "brush " + std::to_string( style ) ); };
+   s.instanceLaunchOn = []( pcl::ProcessImplementation* instance, pcl::HostWindow* w ) {
+      Record( "launch " + AsWindow( w ).mainView.id );
+      InteractiveTestHost& host = InteractiveTestHost::Current();
+      if ( host.launch )
+         return host.launch( *instance, AsWindow( w ) );
+      pcl::View view( &AsWindow( w ).mainView );
+      return instance->ExecuteOn( view );
+   };
    s.graphicsDrawEllipse = []( pcl::HostGraphics*, double x0, double y0, double x1, double y1 ) {
       Record( "ellipse " + RectText( x0, y0, x1, y1 ) );
    };

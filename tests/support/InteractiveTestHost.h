@@ -3,10 +3,12 @@
 #include "platform/HostApi.h"
 #include "platform/ImageVariant.h"
 #include "platform/MessageBox.h"
+#include "platform/ProcessImplementation.h"
 #include "platform/View.h"
 #include "support/TestControls.h"
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,6 +75,14 @@ public:
    std::vector<std::string> requests;
    std::vector<pcl::HostView*> dynamicTargets;
    TestWindow* activeWindow = nullptr;
+
+   // What a launch of an instance on a window does; by default the instance
+   // is executed on the window's main view.
+   std::function<bool( pcl::ProcessImplementation&, TestWindow& )> launch;
+
+   // When not negative, the number of reads of a view's image that succeed
+   // before one fails with pcl::Error.
+   int imageReadsBeforeFailure = -1;
 
    // Answers to the next message boxes, in order; a box without an answer
    // gets its escape button.
