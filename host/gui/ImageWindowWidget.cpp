@@ -3,10 +3,14 @@
 #include "ImageWindow.h"
 #include "gui/ImageRendering.h"
 #include "gui/InputCodes.h"
+#include "gui/NewInstanceButton.h"
 #include "gui/PainterGraphics.h"
 #include "interactive/DynamicMode.h"
+#include "interactive/InterfaceInstances.h"
 
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -31,6 +35,8 @@ ImageWindowWidget::ImageWindowWidget( ImageWindow& window, QWidget* parent )
    viewport()->setMouseTracking( true );
    viewport()->setAttribute( Qt::WA_OpaquePaintEvent );
    setFocusPolicy( Qt::StrongFocus );
+   setAcceptDrops( true );
+   viewport()->setAcceptDrops( true );
    m_window.SetDisplay( this );
    UpdateScrollBars();
 }
@@ -234,6 +240,27 @@ void ImageWindowWidget::mouseMoveEvent( QMouseEvent* event )
 {
    DynamicMode::Instance().MouseMove( CurrentView(), ImagePosition( event->position() ),
                                       PlatformButtons( event->buttons() ), PlatformModifiers( event->modifiers() ) );
+}
+
+void ImageWindowWidget::dragEnterEvent( QDragEnterEvent* event )
+{
+   if ( m_attached && NewInstanceSource( *event->mimeData() ) != nullptr )
+      event->acceptProposedAction();
+}
+
+void ImageWindowWidget::dragMoveEvent( QDragMoveEvent* event )
+{
+   if ( m_attached && NewInstanceSource( *event->mimeData() ) != nullptr )
+      event->acceptProposedAction();
+}
+
+void ImageWindowWidget::dropEvent( QDropEvent* event )
+{
+   InterfaceWindow* source = m_attached ? NewInstanceSource( *event->mimeData() ) : nullptr;
+   if ( source == nullptr )
+      return;
+   event->acceptProposedAction();
+   ApplyNewInstance( *source, m_window );
 }
 
 bool ImageWindowWidget::OfferKey( const QKeyEvent& event )

@@ -17,7 +17,9 @@ class View;
 // the window's display, so the host's redraw requests repaint just their
 // rectangles (Qt coalesces them). Mouse and key events on the viewport go,
 // in image coordinates and the platform's codes, to the interface in
-// dynamic mode; a key it does not consume goes on to the host.
+// dynamic mode; a key it does not consume goes on to the host. A new
+// instance dragged from an interface window and dropped on it is executed
+// on the window's main view.
 class ImageWindowWidget : public QAbstractScrollArea, public WindowDisplay
 {
    Q_OBJECT
@@ -66,6 +68,9 @@ protected:
    void mouseReleaseEvent( QMouseEvent* event ) override;
    void mouseMoveEvent( QMouseEvent* event ) override;
    void keyPressEvent( QKeyEvent* event ) override;
+   void dragEnterEvent( QDragEnterEvent* event ) override;
+   void dragMoveEvent( QDragMoveEvent* event ) override;
+   void dropEvent( QDropEvent* event ) override;
 
 private:
    View& CurrentView() const;

@@ -11,7 +11,9 @@ namespace corvane_host
 
 // The tool window of an interface: the interface's own control above the
 // host's bar of buttons. A button is there when the interface's feature
-// flags ask for it: new instance (DragObject), execute (ExecuteButton),
+// flags ask for it: new instance (DragObject; dragged onto an image window
+// it executes the new instance there, clicked it stores it as a file),
+// execute (ExecuteButton),
 // cancel (CancelButton), reset (ResetButton). Each button calls the
 // interface's operation through the dispatch.
 class InterfaceWindowWidget : public QDockWidget, public InterfaceWindowObserver

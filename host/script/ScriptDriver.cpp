@@ -5,9 +5,11 @@
 #include "gui/ImageWindowWidget.h"
 #include "gui/InterfaceWindowWidget.h"
 #include "gui/MainWindow.h"
+#include "gui/NewInstanceButton.h"
 #include "imagefiles/FitsImageFile.h"
 #include "interactive/DynamicMode.h"
 #include "interactive/InterfaceDispatch.h"
+#include "interactive/InterfaceInstances.h"
 #include "interactive/Workspace.h"
 #include "script/ImageComparison.h"
 #include "script/ScriptDialogs.h"
@@ -18,10 +20,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 
 #include <charconv>
+#include <memory>
 #include <numeric>
 
 namespace corvane_host
@@ -127,6 +132,10 @@ const std::map<std::string, ScriptDriver::Command>& ScriptDriver::Commands()
       { "cancel", { 0, 0, "cancel", &ScriptDriver::CancelButton } },
       { "execute", { 0, 0, "execute", &ScriptDriver::ExecuteButton } },
       { "reset", { 0, 0, "reset", &ScriptDriver::ResetButton } },
+      { "new-instance", { 1, 1, "new-instance INSTANCE.json", &ScriptDriver::NewInstance } },
+      { "apply-new-instance", { 1, 1, "apply-new-instance WINDOW", &ScriptDriver::ApplyNewInstance } },
+      { "import", { 1, 1, "import INSTANCE.json", &ScriptDriver::Import } },
+      { "expect-history", { 2, 2, "expect-history WINDOW N", &ScriptDriver::ExpectHistory } },
       { "answer", { 1, 1, "answer yes|no", &ScriptDriver::Answer } },
       { "expect-message", { 1, SIZE_MAX, "expect-message TEXT...", &ScriptDriver::ExpectMessage } },
       { "expect-dynamic", { 1, 1, "expect-dynamic on|off", &ScriptDriver::ExpectDynamic } },
@@ -295,13 +304,18 @@ void ScriptDriver::Launch( const Arguments& )
    m_mainWindow.LaunchProcess( *processes[0] );
 }
 
-void ScriptDriver::ClickInterfaceButton( const char* name )
+InterfaceWindowWidget& ScriptDriver::OpenInterfaceWidget() const
 {
    const auto processes = m_mainWindow.Module().Module().Processes();
    InterfaceWindowWidget* widget = processes.IsEmpty() ? nullptr : m_mainWindow.InterfaceWidgetOf( *processes[0] );
    if ( widget == nullptr || !widget->isVisible() )
       throw ScriptError{ "the interface window is not open" };
-   QAbstractButton* button = widget->Button( name );
+   return *widget;
+}
+
+void ScriptDriver::ClickInterfaceButton( const char* name )
+{
+   QAbstractButton* button = OpenInterfaceWidget().Button( name );
    if ( button == nullptr )
       throw ScriptError{ std::string( "the interface window has no " ) + name + " button" };
    button->click();
@@ -320,6 +334,46 @@ void ScriptDriver::ExecuteButton( const Arguments& )
 void ScriptDriver::ResetButton( const Arguments& )
 {
    ClickInterfaceButton( "reset" );
+}
+
+// --- Instances of the interface ----------------------------------------------
+
+// What a click on New Instance stores, without the file dialog.
+void ScriptDriver::NewInstance( const Arguments& a )
+{
+   StoreNewInstance( OpenInterfaceWidget().Window(), PathOf( a[0] ) );
+}
+
+// The new-instance button dragged onto the window and dropped there: the
+// drag's enter and drop events on the window's viewport.
+void ScriptDriver::ApplyNewInstance( const Arguments& a )
+{
+   InterfaceWindow& source = OpenInterfaceWidget().Window();
+   QWidget* viewport = m_mainWindow.WidgetOf( WindowNamed( a[0] ) ).viewport();
+   const std::unique_ptr<QMimeData> data( NewInstanceMimeData( source ) );
+   const QPointF centre = QRectF( viewport->rect() ).center();
+   QDragEnterEvent enter( centre.toPoint(), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier );
+   QApplication::sendEvent( viewport, &enter );
+   if ( !enter.isAccepted() )
+      throw ScriptError{ "the window '" + a[0] + "' does not take the new instance" };
+   QDropEvent drop( centre, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier );
+   QApplication::sendEvent( viewport, &drop );
+}
+
+void ScriptDriver::Import( const Arguments& a )
+{
+   m_mainWindow.ImportInstanceFile( PathOf( a[0] ) );
+}
+
+// N counts the executions in effect: undone ones are not counted.
+void ScriptDriver::ExpectHistory( const Arguments& a )
+{
+   const ProcessingHistory& history = WindowNamed( a[0] ).MainView().History();
+   const int expected = Integer( a[1] );
+   if ( expected < 0 || std::size_t( expected ) != history.Position() )
+      throw ScriptError{ "the processing history of '" + a[0] + "' has " + std::to_string( history.Position() )
+                         + " execution(s) in effect (" + std::to_string( history.Length() ) + " in all), not "
+                         + a[1] };
 }
 
 void ScriptDriver::ExpectDynamic( const Arguments& a )
