@@ -3,6 +3,8 @@
 // and weighted by the window's mask.
 
 #include "execution/SequenceReplay.h"
+#include "platform/Error.h"
+#include "interface/CorvaneInterface.h"
 #include "module/CorvaneInstance.h"
 #include "platform/ImageWindow.h"
 #include "platform/StandardStatus.h"
@@ -71,6 +73,15 @@ bool CorvaneInstance::ExecuteOn( pcl::View& view )
 {
    if ( view.IsPreview() )
       return false;
+   if ( live )
+   {
+      // The commit of an interactive session: its painting goes back into
+      // the session view's image, which the commit left unpainted.
+      if ( TheCorvaneInterface == nullptr )
+         throw pcl::Error( "A committed Corvane painting can only be executed while its commit runs." );
+      TheCorvaneInterface->RestoreCommittedPainting( view );
+      return true;
+   }
 
    pcl::AutoViewLock lock( view );
    pcl::ImageVariant image = view.Image();

@@ -3,7 +3,6 @@
 #include "interface/ControlsPanel.h"
 #include "module/CorvaneProcess.h"
 #include "platform/ImageWindow.h"
-#include "platform/MessageBox.h"
 #include "resources/CorvaneIcon.h"
 
 CorvaneInterface* TheCorvaneInterface = nullptr;
@@ -68,13 +67,8 @@ bool CorvaneInterface::Launch( const pcl::MetaProcess& process, const pcl::Proce
 
 void CorvaneInterface::Cancel()
 {
-   if ( !history.IsEmpty() )
-   {
-      const pcl::MessageBox question( cancelQuestion, "", pcl::StdIcon::Warning, pcl::StdButton::No,
-                                      pcl::StdButton::Yes, pcl::StdButton::NoButton, 0, -1 );
-      if ( question.Execute() != pcl::StdButton::Yes )
-         return;
-   }
+   if ( !history.IsEmpty() && !Confirm( cancelQuestion ) )
+      return;
    ProcessInterface::Cancel();
 }
 

@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+class CorvaneInstance;
+
 // The interactive interface of the Corvane process. In the host's dynamic
 // mode it paints strokes on one main view, the session view, keeps them in a
 // history with undo and redo, and hands them over as process instances.
@@ -36,9 +38,27 @@ public:
    pcl::IsoString IconImageSVG() const override;
    pcl::InterfaceFeatures Features() const override;
 
+   void Execute() override;
    void Cancel() override;
+   void ResetInstance() override;
    bool Launch( const pcl::MetaProcess& process, const pcl::ProcessImplementation* instance, bool& dynamic,
                 unsigned& flags ) override;
+
+   // Instances (Instances.cpp).
+   pcl::ProcessImplementation* NewProcess() const override;
+   bool RequiresInstanceValidation() const override { return true; }
+   bool ValidateProcess( const pcl::ProcessImplementation& instance, pcl::String& whyNot ) const override;
+   bool ImportProcess( const pcl::ProcessImplementation& instance ) override;
+
+   // Fills the instance with the history's strokes, the session view's size
+   // and the cursor colours.
+   void GenerateInstance( CorvaneInstance& instance ) const;
+
+   // The live execution of the commit's instance on the session view: the
+   // painted pixels, which the commit exchanged into the tiles, go back into
+   // the image. Throws pcl::Error, changing nothing, for any other view or
+   // when no commit runs.
+   void RestoreCommittedPainting( const pcl::View& view );
 
    bool IsDynamicInterface() const override { return true; }
    void ExitDynamicMode() override;
@@ -187,6 +207,15 @@ private:
    StrokeRecord& NewestStroke();
    void RegenerateImage( const pcl::Rect& rect );
 
+   // Instances (Instances.cpp).
+   void ReadStrokes( const CorvaneInstance& instance );
+   bool Confirm( const char* question ) const;
+   void RemoveSessionTargets();
+   // Gives a session whose commit did not complete its painted image, strokes,
+   // tiles and dynamic targets back.
+   void ResumeAfterFailedCommit( const pcl::Array<StrokeRecord>& strokes, const pcl::Array<StrokeRecord>& undone,
+                                 const pcl::View& maskView, bool wasInside );
+
    // History (StrokeHistory.cpp).
    // Ends a drag in progress: further moves paint nothing until the next press.
    void EndDrag();
@@ -197,6 +226,9 @@ private:
    // The main view of the mask window that BeginSession made a dynamic
    // target, so that exactly that one is removed when the session ends.
    pcl::View m_sessionMaskView;
+
+   // Set once the live execution of a commit has put the painting back.
+   bool m_committedPaintingRestored = false;
 
    // Reused by the dabs that read the snapshot: its pixels under the dab.
    pcl::ImageVariant m_snapshotWindow;

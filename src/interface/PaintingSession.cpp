@@ -34,10 +34,8 @@ void CorvaneInterface::EndSession()
 {
    if ( sessionView != nullptr )
    {
-      if ( !m_sessionMaskView.IsNull() )
-         m_sessionMaskView.RemoveFromDynamicTargets();
+      RemoveSessionTargets();
       m_sessionMaskView = pcl::View::Null();
-      sessionView->RemoveFromDynamicTargets();
       delete sessionView;
       sessionView = nullptr;
    }

@@ -1,5 +1,6 @@
 #include "support/InteractiveTestHost.h"
 
+#include "platform/Error.h"
 #include "platform/HostServices.h"
 #include "support/TestHost.h"
 
@@ -55,7 +56,12 @@ pcl::HostServices TestServices()
 {
    pcl::HostServices s;
    s.viewIsPreview = []( pcl::HostView* v ) { return AsView( v ).isPreview; };
-   s.viewImage = []( pcl::HostView* v ) { return AsView( v ).image.ImagePtr(); };
+   s.viewImage = []( pcl::HostView* v ) {
+      InteractiveTestHost& host = InteractiveTestHost::Current();
+      if ( host.imageReadsBeforeFailure >= 0 && host.imageReadsBeforeFailure-- == 0 )
+         throw pcl::Error( "The host failed to read the image." );
+      return AsView( v ).image.ImagePtr();
+   };
    s.viewWindow = []( pcl::HostView* v ) -> pcl::HostWindow* { return AsView( v ).window; };
    s.viewLock = []( pcl::HostView* ) {};
    s.viewUnlock = []( pcl::HostView* ) {};
