@@ -26,8 +26,13 @@ int RunScript( const CommandLine& line )
    if ( line.arguments.size() != 1 )
       throw UsageError{ "script needs FILE" };
    const std::string& path = line.arguments[0];
-   const std::vector<ScriptLine> lines = ReadScriptLines( ReadTextFile( path ) );
-   const LoadedModule module = LoadedModule::Load( line.modulePath );
+   const std::string text = ReadTextFile( path );
+   return RunScriptText( LoadedModule::Load( line.modulePath ), path, text );
+}
+
+int RunScriptText( const LoadedModule& module, const std::string& path, const std::string& text )
+{
+   const std::vector<ScriptLine> lines = ReadScriptLines( text );
    std::unique_ptr<QApplication> application = CreateApplication( true );
 
    ScriptDialogs dialogs;  // outlives the main window, which may still ask at its end

@@ -2,6 +2,8 @@
 
 #include "CommandLine.h"
 
+#include <string>
+
 namespace corvane_host
 {
 
@@ -9,5 +11,11 @@ namespace corvane_host
 // driven by an event script (see ScriptDriver). A fault stops the script
 // with FILE:LINE: message on stderr and exit status 1.
 int RunScript( const CommandLine& line );
+
+class LoadedModule;
+
+// The same with a loaded module: the script at path, whose text is given.
+// The demo runs its session this way.
+int RunScriptText( const LoadedModule& module, const std::string& path, const std::string& text );
 
 } // namespace corvane_host

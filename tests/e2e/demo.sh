@@ -24,6 +24,18 @@ cmp "$work/again.fits" "$work/out/painted.fits" || fail "execute differs from th
 "$host" execute "$work/out/painting.json" "$work/out/sky.fits" --mask "$work/out/mask.fits" -o "$work/again-masked.fits" 2>/dev/null
 cmp "$work/again-masked.fits" "$work/out/painted-with-mask.fits" || fail "execute with the mask differs from the demo"
 
+# The interactive session: a picture of each step, its instance, the commit
+# equal to that instance replayed on the sky, the large sky painted.
+for name in session-0-brush-cursor session-1-first-stroke session-3-third-stroke session-5-redo session-6-masked \
+            road-1-applied-twice-the-size road-2-committed road-3-commit-undone road-4-commit-redone; do
+  [ "$(head -c 8 "$work/out/$name.png" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ] || fail "$name.png is not PNG"
+done
+cmp -s "$work/out/session-1-first-stroke.png" "$work/out/session-0-brush-cursor.png" && fail "the first stroke shows nothing"
+cmp -s "$work/out/session-4-undo.png" "$work/out/session-3-third-stroke.png" && fail "the undo shows nothing"
+"$host" execute "$work/out/session-painting.json" "$work/out/sky.fits" -o "$work/session-replay.fits" 2>/dev/null
+cmp "$work/session-replay.fits" "$work/out/road-2-committed.fits" || fail "the commit differs from its instance replayed"
+cmp -s "$work/out/road-1-applied-twice-the-size.fits" "$work/out/sky-large.fits" && fail "the large sky is unpainted"
+
 # Without an argument it writes into demo-output in the current folder.
 ( cd "$work" && "$host" demo >/dev/null 2>&1 )
 [ -f "$work/demo-output/painted.png" ] || fail "no demo-output folder"
