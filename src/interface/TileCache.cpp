@@ -20,6 +20,7 @@ void TileCache::Layout( int width, int height )
    m_rows = TileCount( height );
    m_cols = TileCount( width );
    m_tiles.Clear();
+   m_savedIndices.clear();
    if ( m_rows > 0 && m_cols > 0 )
       m_tiles.Insert( 0, pcl::ImageVariant(), size_t( m_rows ) * size_t( m_cols ) );
 }
@@ -27,6 +28,14 @@ void TileCache::Layout( int width, int height )
 void TileCache::Clear()
 {
    m_tiles.Clear();
+   m_savedIndices.clear();
+}
+
+void TileCache::ReleaseAll()
+{
+   for ( int index : m_savedIndices )
+      m_tiles[index].Free();
+   m_savedIndices.clear();
 }
 
 bool TileCache::IsEmpty() const
@@ -55,6 +64,7 @@ void TileCache::Save( const pcl::ImageVariant& image, const pcl::Rect& rect )
          pcl::GenericImage<P> tile;
          tile.Assign( source, TileRect( row, col ) );
          m_tiles[Index( row, col )] = pcl::ImageVariant::Owning( std::move( tile ) );
+         m_savedIndices.push_back( Index( row, col ) );
       } );
    } );
 }

@@ -5,6 +5,7 @@
 #include "platform/ImageVariant.h"
 
 #include <algorithm>
+#include <vector>
 
 // Pixels of an image kept aside, in a grid of 128 × 128 tiles laid over it
 // (the last column and row smaller), row-major. Each tile is empty or saved:
@@ -23,8 +24,9 @@ public:
    // Releases every tile and forgets the grid's entries; the grid's size stays.
    void Clear();
 
-   // Releases every tile; the grid stays, all of it empty.
-   void ReleaseAll() { Layout( m_width, m_height ); }
+   // Releases every tile; the grid stays, all of it empty. Costs in
+   // proportion to the tiles saved, not to the grid.
+   void ReleaseAll();
 
    int Rows() const { return m_rows; }
    int Cols() const { return m_cols; }
@@ -108,4 +110,5 @@ private:
    int m_rows = 0;
    int m_cols = 0;
    pcl::Array<pcl::ImageVariant> m_tiles;
+   std::vector<int> m_savedIndices;  // every tile saved since the last release of all
 };

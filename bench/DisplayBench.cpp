@@ -1,0 +1,147 @@
+// A stroke on screen: 200 mouse moves along the diagonal of a 6000 × 4000 RGB
+// 32-bit float image shown at zoom fit in the host's image window (Qt's
+// offscreen platform), each move painted and displayed before the next,
+// against painting the stroke's dabs directly, in the same run. The host's
+// work per redraw is bounded by what is visible at the zoom, so the goal is
+// at most 1.5 × the direct painting, display included.
+
+#include "BenchSummary.h"
+#include "interface/CorvaneInterface.h"
+#include "module/CorvaneProcess.h"
+#include "painting/DirectPainter.h"
+#include "support/ModuleFixture.h"
+#include "support/TestImages.h"
+
+#include "HostFunctions.h"
+#include "gui/GuiApplication.h"
+#include "gui/ImageWindowWidget.h"
+#include "interactive/InterfaceRegistry.h"
+#include "interactive/Workspace.h"
+#include "platform/HostServices.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+
+namespace
+{
+
+constexpr int imageWidth = 6000;
+constexpr int imageHeight = 4000;
+constexpr int moves = 200;
+
+struct DisplayFigures
+{
+   double stroke = 0;
+   double again = 0;  // the same stroke once more: its tiles saved already
+   double direct = 0;
+   size_t dabs = 0;
+};
+
+DisplayFigures& Figures()
+{
+   static DisplayFigures figures;
+   return figures;
+}
+
+template <class F>
+double SecondsOf( F&& f )
+{
+   const auto start = std::chrono::steady_clock::now();
+   f();
+   return std::chrono::duration<double>( std::chrono::steady_clock::now() - start ).count();
+}
+
+// The module linked in and initialised with the host's functions, as the host
+// does when it loads it; the Qt application on the offscreen platform.
+QApplication& Application()
+{
+   static QApplication* application = [] {
+      InstallCorvaneModuleOnce();
+      InitializePixInsightModule( corvane_host::ResolveHostFunction, pcl::HostApiVersion );
+      return corvane_host::CreateApplication( true ).release();
+   }();
+   // Other benchmarks of this program may have put another host in place.
+   pcl::SetHostServices( pcl::ResolveHostServices( corvane_host::ResolveHostFunction ) );
+   return *application;
+}
+
+void SendMouse( QWidget* viewport, corvane_host::ImageWindow& window, QEvent::Type type, pcl::DPoint image,
+                Qt::MouseButton button, Qt::MouseButtons held )
+{
+   const pcl::DPoint at = window.Viewport().ImageToViewport( image );
+   const QPointF local( at.x, at.y );
+   QMouseEvent event( type, local, viewport->mapToGlobal( local ), button, held, Qt::NoModifier );
+   QApplication::sendEvent( viewport, &event );
+}
+
+void BM_StrokeOnScreen( benchmark::State& state )
+{
+   Application();
+   auto& workspace = corvane_host::Workspace::Instance();
+   corvane_host::ImageWindow& window = workspace.Open(
+      "display", pcl::ImageVariant::Owning( test::NoiseImage<pcl::FloatPixelTraits>( imageWidth, imageHeight,
+                                                                                      pcl::ColorSpace::RGB, 0, 99 ) ) );
+   corvane_host::ImageWindowWidget widget( window );
+   widget.resize( 1200, 820 );
+   widget.show();
+   widget.ZoomToFit();
+   QApplication::processEvents();
+   corvane_host::LaunchInterface( *corvane_host::InterfaceRegistry::Instance().ForProcess( *TheCorvaneProcess ),
+                                  *TheCorvaneProcess );
+   QWidget* viewport = widget.viewport();
+   const pcl::DPoint from{ 100, 100 }, to{ imageWidth - 100.0, imageHeight - 100.0 };
+
+   for ( auto _ : state )
+   {
+      TheCorvaneInterface->EndSession();
+      SendMouse( viewport, window, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton );  // the session
+      SendMouse( viewport, window, QEvent::MouseButtonRelease, from, Qt::LeftButton, Qt::NoButton );
+      QApplication::processEvents();
+      auto paintStroke = [&] {
+         SendMouse( viewport, window, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton );
+         QApplication::processEvents();
+         for ( int i = 1; i <= moves; ++i )
+         {
+            const double t = double( i ) / moves;
+            SendMouse( viewport, window, QEvent::MouseMove,
+                       { from.x + t * ( to.x - from.x ), from.y + t * ( to.y - from.y ) }, Qt::NoButton, Qt::LeftButton );
+            QApplication::processEvents();
+         }
+         SendMouse( viewport, window, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton );
+         QApplication::processEvents();
+      };
+      Figures().stroke = SecondsOf( paintStroke );
+      Figures().again = SecondsOf( paintStroke );
+
+      const StrokeRecord& stroke = std::as_const( TheCorvaneInterface->history )[0];
+      auto& image = static_cast<pcl::Image&>( window.Image() );
+      Figures().dabs = stroke.points.Length();
+      Figures().direct = SecondsOf( [&] {
+         for ( const SequenceEntry& point : stroke.points )
+            PaintDabDirect( image, image, stroke.brush, point );
+      } );
+   }
+   TheCorvaneInterface->ExitDynamicMode();
+   widget.Detach();
+}
+
+BENCHMARK( BM_StrokeOnScreen )->Unit( benchmark::kMillisecond )->Iterations( 2 );
+
+const bool s_summary = benchsummary::Register( [] {
+   const DisplayFigures& f = Figures();
+   if ( f.direct <= 0 )
+      return;
+   std::printf( "\nA stroke of %d moves across %d x %d RGB float at zoom fit, displayed (offscreen)\n", moves,
+                imageWidth, imageHeight );
+   std::printf( "  %zu dabs: stroke with display %.1f ms / direct painting %.1f ms = %.2f (goal <= 1.5)\n", f.dabs,
+                f.stroke * 1e3, f.direct * 1e3, f.stroke / f.direct );
+   std::printf( "  the same stroke again, its tiles saved already: %.1f ms = %.2f\n", f.again * 1e3,
+                f.again / f.direct );
+} );
+
+} // namespace
