@@ -21,6 +21,7 @@ const char* cancelQuestion = "<p><b>Existing Corvane strokes will be lost</b></p
 
 CorvaneInterface::CorvaneInterface()
 {
+   InitTargetViews();
    TheCorvaneInterface = this;
 }
 

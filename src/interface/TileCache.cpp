@@ -29,13 +29,22 @@ void TileCache::Clear()
 {
    m_tiles.Clear();
    m_savedIndices.clear();
+   m_spares.clear();
 }
 
 void TileCache::ReleaseAll()
 {
    for ( int index : m_savedIndices )
-      m_tiles[index].Free();
+      Release( m_tiles[index] );
    m_savedIndices.clear();
+}
+
+void TileCache::Release( pcl::ImageVariant& tile )
+{
+   if ( !tile.IsImage() )
+      return;
+   m_spares.push_back( std::move( tile ) );
+   tile = pcl::ImageVariant();
 }
 
 bool TileCache::IsEmpty() const
@@ -61,9 +70,17 @@ void TileCache::Save( const pcl::ImageVariant& image, const pcl::Rect& rect )
       if ( m_tiles[Index( row, col )].IsImage() )
          return;
       pcl::DispatchImage( image, [&]<class P>( const pcl::GenericImage<P>& source ) {
-         pcl::GenericImage<P> tile;
-         tile.Assign( source, TileRect( row, col ) );
-         m_tiles[Index( row, col )] = pcl::ImageVariant::Owning( std::move( tile ) );
+         const pcl::Rect rect = TileRect( row, col );
+         pcl::ImageVariant tile = TakeSpare<P>( source, rect );
+         if ( tile.IsImage() )
+            static_cast<pcl::GenericImage<P>&>( *tile ).Apply( source, pcl::ImageOp::Mov, {}, -1, rect );
+         else
+         {
+            pcl::GenericImage<P> copy;
+            copy.Assign( source, rect );
+            tile = pcl::ImageVariant::Owning( std::move( copy ) );
+         }
+         m_tiles[Index( row, col )] = std::move( tile );
          m_savedIndices.push_back( Index( row, col ) );
       } );
    } );
@@ -81,7 +98,7 @@ void TileCache::Restore( pcl::ImageVariant& image, const pcl::Rect& rect )
       CopyTile( image, tile, { part.x0, part.y0 },
                 { part.x0 - tileRect.x0, part.y0 - tileRect.y0, part.x1 - tileRect.x0, part.y1 - tileRect.y0 } );
       if ( part == tileRect )
-         tile.Free();
+         Release( tile );
    } );
 }
 

@@ -105,10 +105,35 @@ private:
             f( row, col );
    }
 
+   // Keeps a released tile's pixel storage for a later save of the session.
+   void Release( pcl::ImageVariant& tile );
+
+   // A released tile of the image's sample type, channels and the
+   // rectangle's size, or a handle without an image.
+   template <class P>
+   pcl::ImageVariant TakeSpare( const pcl::GenericImage<P>& image, const pcl::Rect& rect )
+   {
+      for ( size_t i = m_spares.size(); i-- > 0; )
+      {
+         const auto* spare = dynamic_cast<const pcl::GenericImage<P>*>( m_spares[i].ImagePtr() );
+         if ( spare != nullptr && spare->Width() == rect.Width() && spare->Height() == rect.Height()
+              && spare->NumberOfChannels() == image.NumberOfChannels() && spare->ColorSpace() == image.ColorSpace() )
+         {
+            pcl::ImageVariant tile = std::move( m_spares[i] );
+            m_spares.erase( m_spares.begin() + i );
+            return tile;
+         }
+      }
+      return {};
+   }
+
    int m_width = 0;
    int m_height = 0;
    int m_rows = 0;
    int m_cols = 0;
    pcl::Array<pcl::ImageVariant> m_tiles;
    std::vector<int> m_savedIndices;  // every tile saved since the last release of all
+   // Released tiles, whose storage later saves reuse: a translucent stroke's
+   // snapshot tiles are released after every stroke. Freed with Clear().
+   std::vector<pcl::ImageVariant> m_spares;
 };

@@ -180,6 +180,22 @@ TEST_F( StrokeRecordingTest, StrokeBounds )
    EXPECT_EQ( stroke.bounds, ( pcl::Rect{ 5, 15, 16, 26 } ) );
 }
 
+TEST_F( StrokeRecordingTest, StrokesFromAnotherViewShareOneDynamicTarget )
+{
+   TestWindow& source = host.OpenWindow( "Source", GreyImage( 10, 10 ) );
+   {
+      StrokeRecord first( host.MainViewOf( source ), Brush( 3, 0.5f, 1.0f ), 0, 0 );
+      const StrokeRecord copy = first;
+      StrokeRecord second( host.MainViewOf( source ), Brush( 4, 0.5f, 1.0f ), 0, 0 );
+      EXPECT_EQ( first.targetView, second.targetView );
+      ASSERT_NE( first.targetView, nullptr );
+      EXPECT_EQ( first.targetView->count, 3 );
+      EXPECT_EQ( host.requests, Requests{ "add-target Source" } );
+   }
+   EXPECT_EQ( host.requests, ( Requests{ "add-target Source", "remove-target Source" } ) );
+   EXPECT_EQ( StrokeRecord( pcl::View::Null(), Brush( 3, 0.5f, 1.0f ), 0, 0 ).targetView, nullptr );
+}
+
 TEST_F( StrokeRecordingTest, AHistoryKeyEndsTheDrag )
 {
    ui->brush = HardBrush( 3, 1.0f, 1 );
