@@ -4,6 +4,7 @@
 
 #include <QAbstractScrollArea>
 #include <QImage>
+#include <QRegion>
 
 namespace corvane_host
 {
@@ -77,12 +78,26 @@ private:
    pcl::DPoint ImagePosition( const QPointF& viewportPosition ) const;
    // Paints a rectangle of the viewport: the image, then the dynamic drawing.
    void PaintViewport( QPainter& painter, const QRect& rect );
-   void RepaintImageRect( const pcl::DRect& rect );
+   void PaintDynamicDrawing( QPainter& painter, const QRect& rect );
+   // The image under a rectangle of the viewport, rendered from its samples.
+   QImage RenderRect( const QRect& rect ) const;
+   // Brings the parts of the kept rendering inside the rectangle up to date.
+   void RenderStaleParts( const QRect& rect );
+   // The pixels under the area changed: rendered anew at the next paint.
+   void Rerender( const QRect& area );
+   // A rectangle of the image as the viewport area that shows it.
+   QRect ViewportArea( const pcl::DRect& rect ) const;
    void UpdateScrollBars();
    // Offers a key to the interface in dynamic mode; true when consumed.
    bool OfferKey( const QKeyEvent& event );
 
    ImageWindow& m_window;
+   // The image as rendered in the viewport, kept between paints so that a
+   // repaint of the dynamic drawing alone reads no image samples; the stale
+   // region is what must be rendered anew.
+   QImage m_rendered;
+   QRegion m_stale;
+   const View* m_renderedView = nullptr;
    bool m_attached = true;
    bool m_maskShown = false;
    // The key the shortcut override offered already, so its key press does
