@@ -34,9 +34,19 @@ void Paint( pcl::ProcessImplementation& instance, ImageWindow& window )
       throw pcl::Error( "The demo instance was not executed." );
 }
 
+// The interactive session, from its script written into the folder.
+void PaintSession( const LoadedModule& module, const std::filesystem::path& folder, DemoScriptRunner runScript )
+{
+   const std::string path = ( folder / "session.script" ).string();
+   const std::string script = DemoSessionScript();
+   WriteFileAtomically( path, script );
+   if ( runScript( module, path, script ) != 0 )
+      throw pcl::Error( "The demo's interactive session failed." );
+}
+
 } // namespace
 
-int RunDemo( const CommandLine& line, const DemoPicture& morePicture )
+int RunDemo( const CommandLine& line, DemoScriptRunner runScript )
 {
    if ( line.arguments.size() > 1 )
       throw UsageError{ "demo takes at most one argument, the output folder" };
@@ -64,13 +74,19 @@ int RunDemo( const CommandLine& line, const DemoPicture& morePicture )
    written.push_back( WriteImagePair( plain.MainView().ImageHandle(), folder, "painted" ) );
    Paint( *instance, masked );
    written.push_back( WriteImagePair( masked.MainView().ImageHandle(), folder, "painted-with-mask" ) );
-   if ( morePicture )
-      written.push_back( morePicture( module, folder ) );
+
+   WriteFitsImage( MakeDemoSky( 2 ), ( folder / "sky-large.fits" ).string() );
+   WriteFileAtomically( ( folder / "brush.json" ).string(), DemoBrushText() );
+   PaintSession( module, folder, runScript );
+   written.push_back( "sky-large.fits (the sky at twice the size), brush.json" );
+   written.push_back( "session.script, its pictures session-*.png, session-painting.json" );
+   written.push_back( "road-*.png, road-*.fits (the new instance on the large sky, the commit, undone, redone)" );
 
    std::cout << "Corvane demo: wrote into " << folder.string() << "/\n";
    for ( const std::string& names : written )
       std::cout << "  " << names << '\n';
-   std::cout << "Run the same painting on your own image with\n  corvane-host execute " << ( folder / "painting.json" ).string()
+   std::cout << "Paint the session again with\n  corvane-host script " << ( folder / "session.script" ).string()
+             << "\nRun the same painting on your own image with\n  corvane-host execute " << ( folder / "painting.json" ).string()
              << " IMAGE.fits -o OUT.fits [--mask MASK.fits]\n";
    return 0;
 }

@@ -90,23 +90,24 @@ std::string StrokeRows( const DemoStroke& stroke, int index )
 
 } // namespace
 
-pcl::ImageVariant MakeDemoSky()
+pcl::ImageVariant MakeDemoSky( int scale )
 {
-   pcl::Image sky( demoWidth, demoHeight, pcl::ColorSpace::RGB );
+   const int width = demoWidth * scale, height = demoHeight * scale;
+   pcl::Image sky( width, height, pcl::ColorSpace::RGB );
    for ( int c = 0; c < 3; ++c )
-      for ( int y = 0; y < demoHeight; ++y )
+      for ( int y = 0; y < height; ++y )
       {
-         const float value = SkyValue( double( y ) / ( demoHeight - 1 ), c );
-         std::fill_n( sky.PixelData( c ) + size_t( y ) * demoWidth, demoWidth, value );
+         const float value = SkyValue( double( y ) / ( height - 1 ), c );
+         std::fill_n( sky.PixelData( c ) + size_t( y ) * width, width, value );
       }
 
    StarRandom random;
    for ( int i = 0; i < 300; ++i )
    {
-      const double x = random.Next() * demoWidth, y = random.Next() * demoHeight;
+      const double x = random.Next() * width, y = random.Next() * height;
       const double brightness = random.Next();
       const double peak = 0.2 + 0.8 * brightness * brightness * brightness;
-      const double sigma = 0.6 + 1.6 * brightness * brightness;
+      const double sigma = ( 0.6 + 1.6 * brightness * brightness ) * scale;
       const double warmth = random.Next() - 0.5;
       const double tint[3] = { 1 + 0.2 * warmth, 1.0, 1 - 0.2 * warmth };
       AddStar( sky, x, y, peak, sigma, tint );
@@ -122,6 +123,65 @@ pcl::ImageVariant MakeDemoMask()
       for ( int x = 0; x < demoWidth; ++x )
          mask( x, y ) = float( std::max( 0.0, 1 - std::hypot( x - cx, y - cy ) / 300 ) );
    return pcl::ImageVariant::Owning( std::move( mask ) );
+}
+
+std::string DemoBrushText()
+{
+   return "{ \"process\": \"Corvane\", \"version\": 256,\n  \"parameters\": {\n    \"sequence\": [],\n"
+          "    \"brush\": [ { \"size\": 5, \"softness\": 0.6, \"opacity\": 0.8, \"color\": 1 } ] } }\n";
+}
+
+std::string DemoSessionScript()
+{
+   return R"(# The demo's interactive session: corvane-host script session.script
+open sky sky.fits
+open mask mask.fits
+open sky_large sky-large.fits
+activate sky
+launch
+import brush.json                # a session on the sky with the brush of the instance's last stroke
+enter sky
+move sky 80 60
+render sky session-0-brush-cursor.png
+press sky 80 60                  # a constellation's W
+move sky 160 130 left
+move sky 250 80 left
+move sky 330 140 left
+move sky 420 70 left
+release sky 420 70
+render sky session-1-first-stroke.png
+press sky 440 200                # a line down to the horizon
+move sky 500 250 left
+move sky 560 300 left
+release sky 560 300
+render sky session-2-second-stroke.png
+press sky 200 240                # a short line
+move sky 260 300 left
+release sky 260 300
+render sky session-3-third-stroke.png
+key sky ctrl+z
+render sky session-4-undo.png
+render-interface session-interface.png
+key sky ctrl+y
+render sky session-5-redo.png
+mask sky mask                    # the strokes painted again under the mask
+render sky session-6-masked.png
+mask sky none
+render sky session-7-unmasked.png
+new-instance session-painting.json
+apply-new-instance sky_large     # dropped on the sky at twice the size
+render sky_large road-1-applied-twice-the-size.png
+save sky_large road-1-applied-twice-the-size.fits
+leave sky
+execute                          # the commit
+expect-history sky 1
+render sky road-2-committed.png
+save sky road-2-committed.fits
+undo sky
+render sky road-3-commit-undone.png
+redo sky
+render sky road-4-commit-redone.png
+)";
 }
 
 std::string DemoInstanceText()

@@ -12,7 +12,6 @@
 #include "TextFiles.h"
 #include "gui/GuiApplication.h"
 #include "imagefiles/AtomicFile.h"
-#include "script/DemoInterfacePicture.h"
 #include "script/ScriptCommand.h"
 
 #include "platform/Error.h"
@@ -43,8 +42,9 @@ const char* usageText =
    "                                execute a stored instance on an image (with a mask, inverted\n"
    "                                or disabled when asked) and write the result\n"
    "  demo [FOLDER]                 paint a built-in instance on a built-in sky, without and with\n"
-   "                                a mask, into FOLDER (demo-output) as FITS and PNG files, and\n"
-   "                                a picture of the interface window in a painting session\n"
+   "                                a mask, into FOLDER (demo-output) as FITS and PNG files; then\n"
+   "                                an interactive session from an event script, pictured step by\n"
+   "                                step, committed, and its instance on the sky at twice the size\n"
    "  gui [IMAGE.fits ...]          the desktop application, with the images open\n"
    "  script FILE                   the desktop application on Qt's offscreen platform, driven by\n"
    "                                the event script FILE\n"
@@ -129,7 +129,7 @@ int Run( const CommandLine& line )
    if ( line.command == "execute" )
       return corvane_host::RunExecute( line );
    if ( line.command == "demo" )
-      return corvane_host::RunDemo( line, corvane_host::WriteDemoInterfacePicture );
+      return corvane_host::RunDemo( line, corvane_host::RunScriptText );
    if ( line.command == "gui" )
       return corvane_host::RunGui( line );
    if ( line.command == "script" )

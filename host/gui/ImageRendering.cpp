@@ -35,20 +35,26 @@ template <class P>
 void RenderRows( const pcl::GenericImage<P>& image, const std::vector<int>& columns, const std::vector<int>& rows,
                  QImage& picture )
 {
-   const int nominal = image.NumberOfNominalChannels();
+   // The colour planes, the one grey plane three times over.
+   const bool color = image.NumberOfNominalChannels() == 3;
+   const typename P::sample* planes[3];
+   for ( int c = 0; c < 3; ++c )
+      planes[c] = image.PixelData( color ? c : 0 );
+   const size_t width = size_t( image.Width() );
    for ( int y = 0; y < int( rows.size() ); ++y )
    {
       if ( rows[y] < 0 )
          continue;
+      const size_t offset = size_t( rows[y] ) * width;
+      const typename P::sample* red = planes[0] + offset;
+      const typename P::sample* green = planes[1] + offset;
+      const typename P::sample* blue = planes[2] + offset;
       auto* line = reinterpret_cast<QRgb*>( picture.scanLine( y ) );
       for ( int x = 0; x < int( columns.size() ); ++x )
       {
-         if ( columns[x] < 0 )
-            continue;
-         uint8_t level[3];
-         for ( int c = 0; c < 3; ++c )
-            level[c] = DisplayByte<P>( image( columns[x], rows[y], nominal == 3 ? c : 0 ) );
-         line[x] = qRgb( level[0], level[1], level[2] );
+         const int k = columns[x];
+         if ( k >= 0 )
+            line[x] = qRgb( DisplayByte<P>( red[k] ), DisplayByte<P>( green[k] ), DisplayByte<P>( blue[k] ) );
       }
    }
 }

@@ -3,10 +3,14 @@
 #include "ImageWindow.h"
 #include "gui/ImageRendering.h"
 #include "gui/InputCodes.h"
+#include "gui/NewInstanceButton.h"
 #include "gui/PainterGraphics.h"
 #include "interactive/DynamicMode.h"
+#include "interactive/InterfaceInstances.h"
 
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -31,6 +35,8 @@ ImageWindowWidget::ImageWindowWidget( ImageWindow& window, QWidget* parent )
    viewport()->setMouseTracking( true );
    viewport()->setAttribute( Qt::WA_OpaquePaintEvent );
    setFocusPolicy( Qt::StrongFocus );
+   setAcceptDrops( true );
+   viewport()->setAcceptDrops( true );
    m_window.SetDisplay( this );
    UpdateScrollBars();
 }
@@ -66,7 +72,7 @@ void ImageWindowWidget::SetZoom( double zoom )
 {
    m_window.Viewport().SetZoom( zoom );
    UpdateScrollBars();
-   viewport()->update();
+   Rerender( viewport()->rect() );
 }
 
 void ImageWindowWidget::ZoomToFit()
@@ -87,7 +93,7 @@ void ImageWindowWidget::ZoomOut()
 void ImageWindowWidget::ShowMask( bool show )
 {
    m_maskShown = show;
-   viewport()->update();
+   Rerender( viewport()->rect() );
 }
 
 void ImageWindowWidget::UpdateScrollBars()
@@ -110,7 +116,7 @@ void ImageWindowWidget::resizeEvent( QResizeEvent* event )
 void ImageWindowWidget::scrollContentsBy( int, int )
 {
    m_window.Viewport().SetScroll( horizontalScrollBar()->value(), verticalScrollBar()->value() );
-   viewport()->update();
+   Rerender( viewport()->rect() );
 }
 
 // --- Drawing ------------------------------------------------------------------
@@ -118,17 +124,53 @@ void ImageWindowWidget::scrollContentsBy( int, int )
 void ImageWindowWidget::paintEvent( QPaintEvent* event )
 {
    QPainter painter( viewport() );
-   PaintViewport( painter, event->rect() );
+   const QRect rect = event->rect();
+   RenderStaleParts( rect );
+   painter.drawImage( rect.topLeft(), m_rendered, rect );
+   PaintDynamicDrawing( painter, rect );
 }
 
 void ImageWindowWidget::PaintViewport( QPainter& painter, const QRect& rect )
+{
+   painter.drawImage( rect.topLeft(), RenderRect( rect ) );
+   PaintDynamicDrawing( painter, rect );
+}
+
+QImage ImageWindowWidget::RenderRect( const QRect& rect ) const
 {
    View& view = CurrentView();
    MaskOverlay overlay;
    if ( m_maskShown && m_window.Mask() != nullptr && view.IsMainView() )
       overlay = { &m_window.Mask()->Image(), m_window.IsMaskInverted() };
-   painter.drawImage( rect.topLeft(), RenderViewport( view.Image(), m_window.Viewport(), rect, overlay ) );
+   return RenderViewport( view.Image(), m_window.Viewport(), rect, overlay );
+}
 
+void ImageWindowWidget::RenderStaleParts( const QRect& rect )
+{
+   if ( m_rendered.size() != viewport()->size() || m_renderedView != &CurrentView() )
+   {
+      m_rendered = QImage( viewport()->size(), QImage::Format_RGB32 );
+      m_renderedView = &CurrentView();
+      m_stale = m_rendered.rect();
+   }
+   const QRegion due = m_stale.intersected( rect );
+   if ( due.isEmpty() )
+      return;
+   QPainter painter( &m_rendered );
+   for ( const QRect& part : due )
+      painter.drawImage( part.topLeft(), RenderRect( part ) );
+   m_stale -= due;
+}
+
+void ImageWindowWidget::Rerender( const QRect& area )
+{
+   m_stale += area;
+   viewport()->update( area );
+}
+
+void ImageWindowWidget::PaintDynamicDrawing( QPainter& painter, const QRect& rect )
+{
+   View& view = CurrentView();
    // The interface draws over what it says it needs, one viewport pixel wider
    // than what was repainted.
    const QRectF widened = QRectF( rect ).adjusted( -1, -1, 1, 1 );
@@ -162,21 +204,22 @@ QImage ImageWindowWidget::RenderAtZoomOne()
    return picture;
 }
 
-void ImageWindowWidget::RepaintImageRect( const pcl::DRect& rect )
+QRect ImageWindowWidget::ViewportArea( const pcl::DRect& rect ) const
 {
    const pcl::DRect v = m_window.Viewport().ImageToViewport( rect );
    const QRect area = QRectF( QPointF( v.x0, v.y0 ), QPointF( v.x1, v.y1 ) ).toAlignedRect().adjusted( -1, -1, 1, 1 );
-   viewport()->update( area.intersected( viewport()->rect() ) );
+   return area.intersected( viewport()->rect() );
 }
 
 void ImageWindowWidget::RegenerateImageRect( const pcl::DRect& rect )
 {
-   RepaintImageRect( rect );
+   Rerender( ViewportArea( rect ) );
 }
 
+// Only the drawing over the image changes: the rendered image serves.
 void ImageWindowWidget::UpdateImageRect( const pcl::DRect& rect )
 {
-   RepaintImageRect( rect );
+   viewport()->update( ViewportArea( rect ) );
 }
 
 void ImageWindowWidget::RegenerateViewport()
@@ -185,7 +228,7 @@ void ImageWindowWidget::RegenerateViewport()
    if ( horizontalScrollBar()->maximum() != std::max( 0, model.ContentWidth() - model.Width() )
         || verticalScrollBar()->maximum() != std::max( 0, model.ContentHeight() - model.Height() ) )
       UpdateScrollBars();
-   viewport()->update();
+   Rerender( viewport()->rect() );
 }
 
 void ImageWindowWidget::BringToFront()
@@ -234,6 +277,27 @@ void ImageWindowWidget::mouseMoveEvent( QMouseEvent* event )
 {
    DynamicMode::Instance().MouseMove( CurrentView(), ImagePosition( event->position() ),
                                       PlatformButtons( event->buttons() ), PlatformModifiers( event->modifiers() ) );
+}
+
+void ImageWindowWidget::dragEnterEvent( QDragEnterEvent* event )
+{
+   if ( m_attached && NewInstanceSource( *event->mimeData() ) != nullptr )
+      event->acceptProposedAction();
+}
+
+void ImageWindowWidget::dragMoveEvent( QDragMoveEvent* event )
+{
+   if ( m_attached && NewInstanceSource( *event->mimeData() ) != nullptr )
+      event->acceptProposedAction();
+}
+
+void ImageWindowWidget::dropEvent( QDropEvent* event )
+{
+   InterfaceWindow* source = m_attached ? NewInstanceSource( *event->mimeData() ) : nullptr;
+   if ( source == nullptr )
+      return;
+   event->acceptProposedAction();
+   ApplyNewInstance( *source, m_window );
 }
 
 bool ImageWindowWidget::OfferKey( const QKeyEvent& event )

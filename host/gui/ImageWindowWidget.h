@@ -4,6 +4,7 @@
 
 #include <QAbstractScrollArea>
 #include <QImage>
+#include <QRegion>
 
 namespace corvane_host
 {
@@ -17,7 +18,9 @@ class View;
 // the window's display, so the host's redraw requests repaint just their
 // rectangles (Qt coalesces them). Mouse and key events on the viewport go,
 // in image coordinates and the platform's codes, to the interface in
-// dynamic mode; a key it does not consume goes on to the host.
+// dynamic mode; a key it does not consume goes on to the host. A new
+// instance dragged from an interface window and dropped on it is executed
+// on the window's main view.
 class ImageWindowWidget : public QAbstractScrollArea, public WindowDisplay
 {
    Q_OBJECT
@@ -66,18 +69,35 @@ protected:
    void mouseReleaseEvent( QMouseEvent* event ) override;
    void mouseMoveEvent( QMouseEvent* event ) override;
    void keyPressEvent( QKeyEvent* event ) override;
+   void dragEnterEvent( QDragEnterEvent* event ) override;
+   void dragMoveEvent( QDragMoveEvent* event ) override;
+   void dropEvent( QDropEvent* event ) override;
 
 private:
    View& CurrentView() const;
    pcl::DPoint ImagePosition( const QPointF& viewportPosition ) const;
    // Paints a rectangle of the viewport: the image, then the dynamic drawing.
    void PaintViewport( QPainter& painter, const QRect& rect );
-   void RepaintImageRect( const pcl::DRect& rect );
+   void PaintDynamicDrawing( QPainter& painter, const QRect& rect );
+   // The image under a rectangle of the viewport, rendered from its samples.
+   QImage RenderRect( const QRect& rect ) const;
+   // Brings the parts of the kept rendering inside the rectangle up to date.
+   void RenderStaleParts( const QRect& rect );
+   // The pixels under the area changed: rendered anew at the next paint.
+   void Rerender( const QRect& area );
+   // A rectangle of the image as the viewport area that shows it.
+   QRect ViewportArea( const pcl::DRect& rect ) const;
    void UpdateScrollBars();
    // Offers a key to the interface in dynamic mode; true when consumed.
    bool OfferKey( const QKeyEvent& event );
 
    ImageWindow& m_window;
+   // The image as rendered in the viewport, kept between paints so that a
+   // repaint of the dynamic drawing alone reads no image samples; the stale
+   // region is what must be rendered anew.
+   QImage m_rendered;
+   QRegion m_stale;
+   const View* m_renderedView = nullptr;
    bool m_attached = true;
    bool m_maskShown = false;
    // The key the shortcut override offered already, so its key press does

@@ -1,12 +1,9 @@
 #include "gui/InterfaceWindowWidget.h"
 
-#include "InstanceStore.h"
-#include "TextFiles.h"
+#include "gui/NewInstanceButton.h"
 #include "gui/WidgetControl.h"
 #include "interactive/InterfaceDispatch.h"
-
-#include "platform/Error.h"
-#include "platform/ProcessImplementation.h"
+#include "interactive/InterfaceInstances.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -62,7 +59,8 @@ void InterfaceWindowWidget::AddButton( QLayout& bar, const QString& name, const 
 {
    if ( !m_window.HasFeature( feature ) )
       return;
-   auto* button = new QPushButton( text, this );
+   QPushButton* button = feature == pcl::InterfaceFeature::DragObject ? new NewInstanceButton( m_window, text, this )
+                                                                      : new QPushButton( text, this );
    button->setObjectName( name );
    connect( button, &QPushButton::clicked, this, action );
    bar.addWidget( button );
@@ -96,18 +94,13 @@ void InterfaceWindowWidget::Shown()
    raise();
 }
 
-// A new instance is what a person drags out of the window; this host offers
-// to store it as a file.
+// A new instance is what a person drags out of the window onto an image
+// window; clicked, this host offers to store it as a file.
 void InterfaceWindowWidget::NewInstance()
 {
-   std::unique_ptr<pcl::ProcessImplementation> instance;
-   CallInterface( [&] { instance.reset( m_window.Interface().NewProcess() ); } );
-   if ( instance == nullptr )
-      return;
    const QString path = QFileDialog::getSaveFileName( this, tr( "Store Instance" ), QString(), tr( "Instances (*.json)" ) );
-   if ( path.isEmpty() )
-      return;
-   CallInterface( [&] { WriteFileAtomically( path.toStdString(), StoreInstance( *instance ) ); } );
+   if ( !path.isEmpty() )
+      StoreNewInstance( m_window, path.toStdString() );
 }
 
 void InterfaceWindowWidget::Execute()

@@ -12,8 +12,10 @@ namespace corvane_host
 {
 
 // The tool window of an interface: the interface's own control (the area the
-// interface fills with its controls) above the host's bar of buttons. A button is there when the interface's feature
-// flags ask for it: new instance (DragObject), execute (ExecuteButton),
+// interface fills with its controls) above the host's bar of buttons. A
+// button is there when the interface's feature flags ask for it: new instance
+// (DragObject; dragged onto an image window it executes the new instance
+// there, clicked it stores it as a file), execute (ExecuteButton),
 // cancel (CancelButton), reset (ResetButton). Each button calls the
 // interface's operation through the dispatch.
 class InterfaceWindowWidget : public QDockWidget, public InterfaceWindowObserver

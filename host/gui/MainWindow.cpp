@@ -11,6 +11,7 @@
 #include "imagefiles/FitsImageFile.h"
 #include "interactive/DynamicMode.h"
 #include "interactive/InterfaceDispatch.h"
+#include "interactive/InterfaceInstances.h"
 #include "interactive/InterfaceRegistry.h"
 
 #include "platform/Error.h"
@@ -34,6 +35,7 @@ namespace corvane_host
 namespace
 {
 const QString fitsFilter = QObject::tr( "FITS images (*.fits *.fit *.fts)" );
+const QString instanceFilter = QObject::tr( "Instances (*.json)" );
 constexpr int initialWidth = 1100;
 constexpr int initialHeight = 750;
 } // namespace
@@ -88,6 +90,7 @@ void MainWindow::CreateFileMenu()
 {
    QMenu* menu = menuBar()->addMenu( tr( "&File" ) );
    menu->addAction( tr( "&Open..." ), QKeySequence::Open, this, &MainWindow::OpenFiles );
+   menu->addAction( tr( "Open &Instance..." ), this, &MainWindow::OpenInstance );
    menu->addAction( tr( "Save &As..." ), QKeySequence::SaveAs, this, &MainWindow::SaveActive );
    menu->addAction( tr( "&Close" ), QKeySequence::Close, this,
                     [this] { OnActiveWindow( []( ImageWindow& w ) { Workspace::Instance().Close( w ); } ); } );
@@ -209,18 +212,24 @@ void MainWindow::SaveActive()
       RunReported( [&] { SaveImage( window->CurrentView(), path.toStdString() ); } );
 }
 
+void MainWindow::OpenInstance()
+{
+   const QString path = QFileDialog::getOpenFileName( this, tr( "Open Instance" ), QString(), instanceFilter );
+   if ( !path.isEmpty() )
+      ImportInstanceFile( path.toStdString() );
+}
+
 void MainWindow::ExecuteInstanceFile()
 {
    ImageWindow* window = Workspace::Instance().ActiveWindow();
    if ( window == nullptr )
       return;
-   const QString path = QFileDialog::getOpenFileName( this, tr( "Execute Instance" ), QString(), tr( "Instances (*.json)" ) );
+   const QString path = QFileDialog::getOpenFileName( this, tr( "Execute Instance" ), QString(), instanceFilter );
    if ( path.isEmpty() )
       return;
    RunReported( [&] {
       InstancePointer instance = RestoreInstanceFile( m_module, path.toStdString() );
-      if ( !Workspace::Instance().Execute( *instance, window->CurrentView() ) )
-         throw pcl::Error( "The instance was not executed on '" + window->CurrentView().Id() + "'." );
+      Workspace::Instance().Apply( *instance, window->CurrentView() );
    } );
 }
 
@@ -245,6 +254,12 @@ ImageWindow& MainWindow::OpenImage( std::string id, const std::string& path )
 void MainWindow::SaveImage( View& view, const std::string& path )
 {
    WriteFitsImage( view.ImageHandle(), path );
+}
+
+bool MainWindow::ImportInstanceFile( const std::string& path )
+{
+   InstancePointer instance;
+   return RunReported( [&] { instance = RestoreInstanceFile( m_module, path ); } ) && OfferInstance( *instance );
 }
 
 void MainWindow::LaunchProcess( const pcl::MetaProcess& process )

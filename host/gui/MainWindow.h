@@ -46,6 +46,10 @@ public:
    // empty); throws pcl::Error.
    ImageWindow& OpenImage( std::string id, const std::string& path );
    void SaveImage( View& view, const std::string& path );
+   // Reads a stored instance and offers it to the interface of its process
+   // (validation, then import), as File > Open Instance does; failures are
+   // reported. True when the interface imported it.
+   bool ImportInstanceFile( const std::string& path );
    // Launches the interface of a process, as the Process menu does.
    void LaunchProcess( const pcl::MetaProcess& process );
 
@@ -77,6 +81,7 @@ private:
    void OnActiveWidget( const std::function<void( ImageWindowWidget& )>& operation );
    void OpenFiles();
    void SaveActive();
+   void OpenInstance();
    void ExecuteInstanceFile();
    void ShowDynamicMode();
    std::string UniqueWindowId( const std::string& path ) const;

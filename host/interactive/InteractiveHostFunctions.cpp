@@ -117,9 +117,15 @@ double WindowViewportScalarToImage( pcl::HostWindow* window, double length )
    return AsWindow( window ).Viewport().ViewportScalarToImage( length );
 }
 
+// The interface has asked for the redraw of what it changed in the view
+// itself; what follows the image beyond that view is the mask overlay of
+// the windows that use it as their mask.
 void InterfaceBroadcastImageUpdated( pcl::HostView* view )
 {
-   AsView( view ).Window().Display().RegenerateViewport();
+   const ImageWindow& changed = AsView( view ).Window();
+   for ( const auto& window : Workspace::Instance().Windows() )
+      if ( window->Mask() == &changed )
+         window->Display().RegenerateViewport();
 }
 
 void InterfaceCancel( pcl::ProcessInterface* processInterface )

@@ -171,6 +171,12 @@ bool Workspace::Execute( pcl::ProcessImplementation& instance, View& view )
    return executed;
 }
 
+void Workspace::Apply( pcl::ProcessImplementation& instance, View& view )
+{
+   if ( !Execute( instance, view ) )
+      throw pcl::Error( "The instance was not executed on '" + view.Id() + "'." );
+}
+
 void Workspace::Changed( ImageWindow& window )
 {
    window.Display().RegenerateViewport();

@@ -70,6 +70,9 @@ public:
    // Executes an instance on a view (see ExecuteInstance); false when the
    // instance declined the view.
    bool Execute( pcl::ProcessImplementation& instance, View& view );
+   // Executes as a person's request does: an instance that declined the view
+   // is an error too.
+   void Apply( pcl::ProcessImplementation& instance, View& view );
 
    void SetObserver( WorkspaceObserver* observer ) { m_observer = observer; }
 

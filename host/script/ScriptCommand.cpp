@@ -21,17 +21,27 @@ namespace
 constexpr int scriptFailureExitCode = 1;
 } // namespace
 
-void RunScriptLines( const LoadedModule& module, const std::vector<ScriptLine>& lines,
-                     const std::filesystem::path& folder )
+int RunScript( const CommandLine& line )
 {
+   if ( line.arguments.size() != 1 )
+      throw UsageError{ "script needs FILE" };
+   const std::string& path = line.arguments[0];
+   const std::string text = ReadTextFile( path );
+   return RunScriptText( LoadedModule::Load( line.modulePath ), path, text );
+}
+
+int RunScriptText( const LoadedModule& module, const std::string& path, const std::string& text )
+{
+   const std::vector<ScriptLine> lines = ReadScriptLines( text );
    std::unique_ptr<QApplication> application = CreateApplication( true );
+
    ScriptDialogs dialogs;  // outlives the main window, which may still ask at its end
    MainWindow mainWindow( module );
    UserDialogs::SetCurrent( &dialogs );
    mainWindow.show();
    QApplication::processEvents();
 
-   ScriptDriver driver( mainWindow, dialogs, folder );
+   ScriptDriver driver( mainWindow, dialogs, std::filesystem::path( path ).parent_path() );
    int current = lines.empty() ? 0 : lines.back().number;
    try
    {
@@ -43,27 +53,9 @@ void RunScriptLines( const LoadedModule& module, const std::vector<ScriptLine>& 
       current = lines.empty() ? 0 : lines.back().number;
       driver.Finish();
    }
-   catch ( ScriptError& error )
-   {
-      error.line = error.line > 0 ? error.line : current;
-      throw;
-   }
-}
-
-int RunScript( const CommandLine& line )
-{
-   if ( line.arguments.size() != 1 )
-      throw UsageError{ "script needs FILE" };
-   const std::string& path = line.arguments[0];
-   const std::vector<ScriptLine> lines = ReadScriptLines( ReadTextFile( path ) );
-   const LoadedModule module = LoadedModule::Load( line.modulePath );
-   try
-   {
-      RunScriptLines( module, lines, std::filesystem::path( path ).parent_path() );
-   }
    catch ( const ScriptError& error )
    {
-      std::cerr << path << ':' << error.line << ": " << error.message << '\n';
+      std::cerr << path << ':' << ( error.line > 0 ? error.line : current ) << ": " << error.message << '\n';
       return scriptFailureExitCode;
    }
    return 0;

@@ -6,9 +6,11 @@
 #include "gui/InterfaceWindowWidget.h"
 #include "gui/MainWindow.h"
 #include "gui/NumericControlWidget.h"
+#include "gui/NewInstanceButton.h"
 #include "imagefiles/FitsImageFile.h"
 #include "interactive/DynamicMode.h"
 #include "interactive/InterfaceDispatch.h"
+#include "interactive/InterfaceInstances.h"
 #include "interactive/Workspace.h"
 #include "script/ImageComparison.h"
 #include "script/ScriptDialogs.h"
@@ -19,11 +21,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QMouseEvent>
 
 #include <charconv>
+#include <memory>
 #include <numeric>
 
 namespace corvane_host
@@ -129,6 +134,10 @@ const std::map<std::string, ScriptDriver::Command>& ScriptDriver::Commands()
       { "cancel", { 0, 0, "cancel", &ScriptDriver::CancelButton } },
       { "execute", { 0, 0, "execute", &ScriptDriver::ExecuteButton } },
       { "reset", { 0, 0, "reset", &ScriptDriver::ResetButton } },
+      { "new-instance", { 1, 1, "new-instance INSTANCE.json", &ScriptDriver::NewInstance } },
+      { "apply-new-instance", { 1, 1, "apply-new-instance WINDOW", &ScriptDriver::ApplyNewInstance } },
+      { "import", { 1, 1, "import INSTANCE.json", &ScriptDriver::Import } },
+      { "expect-history", { 2, 2, "expect-history WINDOW N", &ScriptDriver::ExpectHistory } },
       { "answer", { 1, 1, "answer yes|no", &ScriptDriver::Answer } },
       { "expect-message", { 1, SIZE_MAX, "expect-message TEXT...", &ScriptDriver::ExpectMessage } },
       { "expect-dynamic", { 1, 1, "expect-dynamic on|off", &ScriptDriver::ExpectDynamic } },
@@ -301,7 +310,7 @@ void ScriptDriver::Launch( const Arguments& )
    m_mainWindow.LaunchProcess( *processes[0] );
 }
 
-InterfaceWindowWidget& ScriptDriver::OpenInterfaceWindow() const
+InterfaceWindowWidget& ScriptDriver::OpenInterfaceWidget() const
 {
    const auto processes = m_mainWindow.Module().Module().Processes();
    InterfaceWindowWidget* widget = processes.IsEmpty() ? nullptr : m_mainWindow.InterfaceWidgetOf( *processes[0] );
@@ -312,7 +321,7 @@ InterfaceWindowWidget& ScriptDriver::OpenInterfaceWindow() const
 
 void ScriptDriver::ClickInterfaceButton( const char* name )
 {
-   QAbstractButton* button = OpenInterfaceWindow().Button( name );
+   QAbstractButton* button = OpenInterfaceWidget().Button( name );
    if ( button == nullptr )
       throw ScriptError{ std::string( "the interface window has no " ) + name + " button" };
    button->click();
@@ -338,7 +347,7 @@ void ScriptDriver::ResetButton( const Arguments& )
 
 QWidget& ScriptDriver::WorkableControl( const std::string& name ) const
 {
-   QWidget* control = OpenInterfaceWindow().InterfaceControl()->findChild<QWidget*>( QString::fromStdString( name ) );
+   QWidget* control = OpenInterfaceWidget().InterfaceControl()->findChild<QWidget*>( QString::fromStdString( name ) );
    if ( control == nullptr )
       throw ScriptError{ "the interface window has no control named '" + name + "'" };
    if ( !control->isEnabled() )
@@ -380,7 +389,7 @@ void ScriptDriver::ExpectLabel( const Arguments& a )
    const std::string text = std::accumulate( a.begin() + 1, a.end(), a[0],
                                              []( std::string s, const std::string& w ) { return s + ' ' + w; } );
    std::string shown;
-   for ( const QLabel* label : OpenInterfaceWindow().InterfaceControl()->findChildren<QLabel*>() )
+   for ( const QLabel* label : OpenInterfaceWidget().InterfaceControl()->findChildren<QLabel*>() )
    {
       if ( dynamic_cast<const NumericControlWidget*>( label->parentWidget() ) != nullptr )
          continue;
@@ -389,6 +398,46 @@ void ScriptDriver::ExpectLabel( const Arguments& a )
       shown += ( shown.empty() ? "'" : ", '" ) + label->text().toStdString() + "'";
    }
    throw ScriptError{ "no label shows '" + text + "'; the labels show " + ( shown.empty() ? "nothing" : shown ) };
+}
+
+// --- Instances of the interface ----------------------------------------------
+
+// What a click on New Instance stores, without the file dialog.
+void ScriptDriver::NewInstance( const Arguments& a )
+{
+   StoreNewInstance( OpenInterfaceWidget().Window(), PathOf( a[0] ) );
+}
+
+// The new-instance button dragged onto the window and dropped there: the
+// drag's enter and drop events on the window's viewport.
+void ScriptDriver::ApplyNewInstance( const Arguments& a )
+{
+   InterfaceWindow& source = OpenInterfaceWidget().Window();
+   QWidget* viewport = m_mainWindow.WidgetOf( WindowNamed( a[0] ) ).viewport();
+   const std::unique_ptr<QMimeData> data( NewInstanceMimeData( source ) );
+   const QPointF centre = QRectF( viewport->rect() ).center();
+   QDragEnterEvent enter( centre.toPoint(), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier );
+   QApplication::sendEvent( viewport, &enter );
+   if ( !enter.isAccepted() )
+      throw ScriptError{ "the window '" + a[0] + "' does not take the new instance" };
+   QDropEvent drop( centre, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier );
+   QApplication::sendEvent( viewport, &drop );
+}
+
+void ScriptDriver::Import( const Arguments& a )
+{
+   m_mainWindow.ImportInstanceFile( PathOf( a[0] ) );
+}
+
+// N counts the executions in effect: undone ones are not counted.
+void ScriptDriver::ExpectHistory( const Arguments& a )
+{
+   const ProcessingHistory& history = WindowNamed( a[0] ).MainView().History();
+   const int expected = Integer( a[1] );
+   if ( expected < 0 || std::size_t( expected ) != history.Position() )
+      throw ScriptError{ "the processing history of '" + a[0] + "' has " + std::to_string( history.Position() )
+                         + " execution(s) in effect (" + std::to_string( history.Length() ) + " in all), not "
+                         + a[1] };
 }
 
 void ScriptDriver::ExpectDynamic( const Arguments& a )
@@ -519,7 +568,7 @@ void ScriptDriver::Render( const Arguments& a )
 
 void ScriptDriver::RenderInterface( const Arguments& a )
 {
-   InterfaceWindowWidget& window = OpenInterfaceWindow();
+   InterfaceWindowWidget& window = OpenInterfaceWidget();
    QApplication::processEvents();
    if ( !window.Picture().save( QString::fromStdString( PathOf( a[0] ) ), "PNG" ) )
       throw ScriptError{ "cannot write the picture '" + a[0] + "'" };

@@ -73,6 +73,10 @@ private:
    void CancelButton( const Arguments& a );
    void ExecuteButton( const Arguments& a );
    void ResetButton( const Arguments& a );
+   void NewInstance( const Arguments& a );
+   void ApplyNewInstance( const Arguments& a );
+   void Import( const Arguments& a );
+   void ExpectHistory( const Arguments& a );
    void Answer( const Arguments& a );
    void ExpectMessage( const Arguments& a );
    void ExpectDynamic( const Arguments& a );
@@ -93,9 +97,9 @@ private:
    View& ViewNamed( const std::string& name ) const;
    std::string PathOf( const std::string& word ) const;
    Qt::MouseButton ButtonNamed( const Arguments& a, std::size_t index ) const;
+   // The tool window of the module's first process, which must be open.
+   InterfaceWindowWidget& OpenInterfaceWidget() const;
    void ClickInterfaceButton( const char* name );
-   // The open interface window; a fault when it is not open.
-   InterfaceWindowWidget& OpenInterfaceWindow() const;
    // A control of the interface by its name, which a person can work.
    QWidget& WorkableControl( const std::string& name ) const;
    void SendMouse( QEvent::Type type, const Arguments& a, Qt::MouseButton button );

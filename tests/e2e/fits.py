@@ -5,6 +5,10 @@
       writes an image whose plane k holds VALUE k everywhere (physical values;
       one VALUE per plane, the last one repeated); PLANES 0 writes a 2-D image,
       a negative PLANES -n writes n planes with a fourth axis of length 1.
+  fits.py noise OUT BITPIX WIDTH HEIGHT PLANES SEED
+      writes an image of deterministic noise over the sample type's whole
+      range (unsigned integers with their usual BZERO, floats in [0, 1]), the
+      same for the same SEED; PLANES as for make.
   fits.py claim OUT BITPIX AXIS...
       writes a header claiming an image of those axes, followed by one block of
       zeros only (a file that holds less than its header says).
@@ -57,6 +61,36 @@ def make(path, bitpix, bzero, width, height, planes, values):
         data += struct.pack(">" + FORMATS[bitpix], stored) * (width * height)
     with open(path, "wb") as f:
         f.write(header + padded(bytes(data), b"\0"))
+
+
+UNSIGNED = {8: (0, 255), 16: (32768, 65535), 32: (2147483648, 4294967295)}
+
+
+def noise_values(bitpix, count, seed):
+    """count samples from a 64-bit linear congruential generator, stored form."""
+    state, values = seed, []
+    for _ in range(count):
+        state = (state * 6364136223846793005 + 1442695040888963407) % 2**64
+        unit = (state >> 11) / 2**53
+        if bitpix < 0:
+            values.append(unit)
+        else:
+            bzero, top = UNSIGNED[bitpix]
+            values.append(min(top, int(unit * (top + 1))) - bzero)
+    return values
+
+
+def noise(path, bitpix, width, height, planes, seed):
+    axes = [width, height] + ([planes] if planes > 0 else [-planes, 1] if planes < 0 else [])
+    bzero = UNSIGNED[bitpix][0] if bitpix > 0 else 0
+    cards = [card("SIMPLE", True), card("BITPIX", bitpix), card("NAXIS", len(axes))]
+    cards += [card(f"NAXIS{i + 1}", n) for i, n in enumerate(axes)]
+    if bzero != 0:
+        cards += [card("BZERO", bzero), card("BSCALE", 1)]
+    count = width * height * max(1, abs(planes))
+    data = struct.pack(f">{count}{FORMATS[bitpix]}", *noise_values(bitpix, count, seed))
+    with open(path, "wb") as f:
+        f.write(header(cards) + padded(data, b"\0"))
 
 
 def header(cards):
@@ -139,6 +173,8 @@ def main(args):
     if args[0] == "make":
         path, bitpix, bzero, width, height, planes = args[1], int(args[2]), float(args[3]), int(args[4]), int(args[5]), int(args[6])
         make(path, bitpix, bzero if bzero != int(bzero) else int(bzero), width, height, planes, [float(v) for v in args[7:]])
+    elif args[0] == "noise":
+        noise(args[1], int(args[2]), int(args[3]), int(args[4]), int(args[5]), int(args[6]))
     elif args[0] == "claim":
         claim(args[1], int(args[2]), [int(a) for a in args[3:]])
     elif args[0] == "extension":

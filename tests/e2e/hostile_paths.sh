@@ -116,7 +116,10 @@ status=0
 
 # An image too large for the memory the program may have (a sparse file of
 # 4 GiB). Not under the address sanitizer, which needs the address space.
-if ! ldd "$host" | grep -q libasan; then
+# (The libraries are listed first: grep -q may stop reading early, and with
+# pipefail ldd's broken pipe would read as "no sanitizer".)
+libraries="$(ldd "$host")"
+if ! grep -q libasan <<<"$libraries"; then
   fits claim "$in/large-sparse.fits" 8 65536 65536
   truncate -s $(( 2880 + 65536 * 65536 )) "$in/large-sparse.fits"
   ( ulimit -v 1000000; refuse "Not enough memory for a 65536 x 65536 image with 1 channel" \

@@ -29,6 +29,12 @@ cases=(
   "answer maybe|:1: expected yes or no, not 'maybe'"
   "answer yes|:1: 1 answer(s) left that no message box asked for"
   "open a a.fits\nlaunch\npress a 1 1\npress a 2 2\nrelease a 2 2\ncancel|:6: unexpected message box: Existing Corvane strokes will be lost"
+  "new-instance n.json|:1: the interface window is not open"
+  "open a a.fits\napply-new-instance a|:2: the interface window is not open"
+  "open a a.fits\nlaunch\napply-new-instance nowhere|:3: no window named 'nowhere'"
+  "open a a.fits\nexpect-history a one|:2: not a whole number: 'one'"
+  "open a a.fits\nexpect-history a 1|:2: the processing history of 'a' has 0 execution(s) in effect (0 in all), not 1"
+  "open a a.fits\nimport missing.json|:2: the host reported an error that no expect-message checked"
   "open a a.fits\nopen b b.fits\nmask a b\nexpect-message no such text|:4: expected a message showing 'no such text', the last one showed ''"
 )
 for entry in "${cases[@]}"; do
