@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # corvane-host script: interactive sessions on noise images of the five real
-# sample types, grey and RGB, with and without a mask. The session's new
+# sample types, grey and RGB, with and without a mask, with opaque and
+# translucent, white and black brushes. The session's new
 # instance replayed by execute on the opened file gives exactly what the
 # strokes painted (the replay uses the same painters and sources), and Undo
 # All gives back the opened file bit for bit.
@@ -47,11 +48,16 @@ press img 30 30
 move img 90 50 left
 move img 170 40 left
 release img 170 40
+set Size_NumericControl 20
+set Opacity_NumericControl 0.5    # translucent: its dabs blend from the image before the stroke
 press img 150 120
 move img 40 110 left
 release img 40 110
+click BrushSwatch_Control         # black
+set Softness_NumericControl 0
 press img 100 75
-release img 100 75
+move img 130 100 left
+release img 130 100
 new-instance $case.json
 save img $case-painted.fits
 key img ctrl+shift+z              # Undo All
