@@ -163,13 +163,13 @@ void BM_History( benchmark::State& state )
       bench.ui().EndSession();
       bench.ui().DynamicMousePress( bench.view, { 10, 10 }, 1, 1, 0 );
       const size_t before = AllocatedBytes();
-      uint32_t seed = 77;
+      uint32_t state = 77;
       for ( int s = 0; s < 50; ++s )
       {
-         seed = seed * 1664525u + 1013904223u;
-         const double x = 100 + ( seed >> 8 ) % ( imageWidth - 800 );
-         seed = seed * 1664525u + 1013904223u;
-         const double y = 100 + ( seed >> 8 ) % ( imageHeight - 400 );
+         state = state * 1664525u + 1013904223u;
+         const double x = 100 + ( state >> 8 ) % ( imageWidth - 800 );
+         state = state * 1664525u + 1013904223u;
+         const double y = 100 + ( state >> 8 ) % ( imageHeight - 400 );
          std::vector<pcl::DPoint> path;
          for ( int d = 0; d < 20; ++d )
             path.push_back( { x + d * 13, y + d * 5 } );

@@ -5,10 +5,10 @@
       writes an image whose plane k holds VALUE k everywhere (physical values;
       one VALUE per plane, the last one repeated); PLANES 0 writes a 2-D image,
       a negative PLANES -n writes n planes with a fourth axis of length 1.
-  fits.py noise OUT BITPIX WIDTH HEIGHT PLANES SEED
+  fits.py noise OUT BITPIX WIDTH HEIGHT PLANES START
       writes an image of deterministic noise over the sample type's whole
       range (unsigned integers with their usual BZERO, floats in [0, 1]), the
-      same for the same SEED; PLANES as for make.
+      same for the same START; PLANES as for make.
   fits.py claim OUT BITPIX AXIS...
       writes a header claiming an image of those axes, followed by one block of
       zeros only (a file that holds less than its header says).
@@ -66,9 +66,9 @@ def make(path, bitpix, bzero, width, height, planes, values):
 UNSIGNED = {8: (0, 255), 16: (32768, 65535), 32: (2147483648, 4294967295)}
 
 
-def noise_values(bitpix, count, seed):
+def noise_values(bitpix, count, start):
     """count samples from a 64-bit linear congruential generator, stored form."""
-    state, values = seed, []
+    state, values = start, []
     for _ in range(count):
         state = (state * 6364136223846793005 + 1442695040888963407) % 2**64
         unit = (state >> 11) / 2**53
@@ -80,7 +80,7 @@ def noise_values(bitpix, count, seed):
     return values
 
 
-def noise(path, bitpix, width, height, planes, seed):
+def noise(path, bitpix, width, height, planes, start):
     axes = [width, height] + ([planes] if planes > 0 else [-planes, 1] if planes < 0 else [])
     bzero = UNSIGNED[bitpix][0] if bitpix > 0 else 0
     cards = [card("SIMPLE", True), card("BITPIX", bitpix), card("NAXIS", len(axes))]
@@ -88,7 +88,7 @@ def noise(path, bitpix, width, height, planes, seed):
     if bzero != 0:
         cards += [card("BZERO", bzero), card("BSCALE", 1)]
     count = width * height * max(1, abs(planes))
-    data = struct.pack(f">{count}{FORMATS[bitpix]}", *noise_values(bitpix, count, seed))
+    data = struct.pack(f">{count}{FORMATS[bitpix]}", *noise_values(bitpix, count, start))
     with open(path, "wb") as f:
         f.write(header(cards) + padded(data, b"\0"))
 

@@ -23,11 +23,11 @@ images=(
   "f64 -64 0"
 )
 fits noise "$work/mask.fits" 8 200 150 0 99
-seed=1
+start=1
 for entry in "${images[@]}"; do
   read -r name bitpix planes <<<"$entry"
-  fits noise "$work/$name.fits" "$bitpix" 200 150 "$planes" "$seed"
-  seed=$(( seed + 1 ))
+  fits noise "$work/$name.fits" "$bitpix" 200 150 "$planes" "$start"
+  start=$(( start + 1 ))
   for masked in no yes; do
     case="$name-mask-$masked"
     maskLines=""

@@ -24,9 +24,9 @@ using Points = std::vector<std::pair<int, int>>;
 const std::string resetQuestion = "message <p><b>Existing Corvane strokes will be lost</b></p>"
                                   "<p>This cannot be undone. Reset current Corvane session?</p>";
 
-pcl::ImageVariant NoiseFloat( int width, int height, uint32_t seed = 3 )
+pcl::ImageVariant NoiseFloat( int width, int height, uint32_t start = 3 )
 {
-   return pcl::ImageVariant::Owning( NoiseImage<pcl::FloatPixelTraits>( width, height, pcl::ColorSpace::RGB, 0, seed ) );
+   return pcl::ImageVariant::Owning( NoiseImage<pcl::FloatPixelTraits>( width, height, pcl::ColorSpace::RGB, 0, start ) );
 }
 
 StrokeRecord Stroke( const BrushSettings& brush, int offsetX, int offsetY, const Points& points )
