@@ -20,6 +20,7 @@ extern "C" {
 }
 #include <omp.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -143,7 +144,14 @@ void Ours( benchmark::State& state, std::string name, int radius, float softness
       for ( const SequenceEntry& p : PassPositions() )
          PaintDabGeneral( canvas, canvas, mask, false, brush, p, DabOffset(), DabScale() );
    } );
-   Table().ours.push_back( { name, radius, softness, seconds } );
+   // The benchmark library calls a case more than once; its last call, the
+   // longest, is the one kept.
+   auto& ours = Table().ours;
+   const auto found = std::find_if( ours.begin(), ours.end(), [&]( const auto& row ) { return row.name == name; } );
+   if ( found != ours.end() )
+      found->seconds = seconds;
+   else
+      ours.push_back( { name, radius, softness, seconds } );
 }
 
 template <class P>

@@ -21,6 +21,16 @@ struct DabWindow
 
    bool IsEmpty() const { return width <= 0 || height <= 0; }
 
+   // count rows of this window from its row first, same columns.
+   DabWindow Rows( int first, int count ) const
+   {
+      DabWindow rows = *this;
+      rows.top += first;
+      rows.height = count;
+      rows.firstWeight += first * weightStride;
+      return rows;
+   }
+
    // The window of a dab centred on position, clipped to [0, columns) ×
    // [0, rows). A negative radius gives an empty window.
    static DabWindow Clip( const SequenceEntry& position, const BrushKernelWeights& kernel, int columns, int rows )

@@ -11,6 +11,7 @@
 #include "painting/DirectChannelPlan.h"
 #include "painting/Prefetch.h"
 #include "painting/DabWindow.h"
+#include "painting/WindowBands.h"
 #include "painting/SampleConversion.h"
 
 #include <algorithm>
@@ -98,7 +99,7 @@ private:
    double m_plainLimit;
 };
 
-// Walks the clipped window of one dab over the painted channels of a target
+// Walks the clipped window of one dab (or a band of its rows) over the painted channels of a target
 // of type T, reading a source of type S. Everything per dab (channel planes,
 // readers, blend terms, the full-strength sample) is fixed at construction.
 // Each window row is split once into runs of pixels of one class; each run
@@ -131,7 +132,7 @@ public:
    }
 
    template <bool white>
-   void Paint( const DabWindow& window )
+   void Paint( const DabWindow& window ) const
    {
       const DirectPixelClassifier classify( m_terms, white );
       for ( int row = 0; row < window.height; ++row )
@@ -162,7 +163,7 @@ private:
 
    template <bool white>
    void PaintRun( DirectPixelClass runClass, const float* weights, size_t targetStart, size_t sourceStart,
-                  int count )
+                  int count ) const
    {
       if ( runClass == DirectPixelClass::untouched )
          return;
@@ -279,10 +280,12 @@ void PaintDabDirect( pcl::GenericImage<T>& target, const DirectSource<S>& source
    if ( !window.IsEmpty() )
    {
       detail::DirectDabWalk<T, S> walk( target, source, plan, settings );
-      if ( settings.color != 0 )
-         walk.template Paint<true>( window );
-      else
-         walk.template Paint<false>( window );
+      PaintWindowBands( window, plan.paintedChannels, [&]( const DabWindow& band ) {
+         if ( settings.color != 0 )
+            walk.template Paint<true>( band );
+         else
+            walk.template Paint<false>( band );
+      } );
    }
    ++target.Status();
 }

@@ -15,13 +15,16 @@
 #include "painting/MaskWeight.h"
 #include "painting/Prefetch.h"
 #include "painting/SampleConversion.h"
+#include "painting/WindowBands.h"
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <mutex>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -99,10 +102,10 @@ public:
 
    int Channels() const { return m_channels; }
 
-   // The planes, ready for writing.
+   // The planes, ready for writing; from any of the threads painting the dab.
    const std::array<sample*, 3>& Writable()
    {
-      if ( !m_unique ) [[unlikely]]
+      if ( !m_unique.load( std::memory_order_acquire ) ) [[unlikely]]
          MakeUnique();
       return m_planes;
    }
@@ -119,16 +122,20 @@ public:
 private:
    void MakeUnique()
    {
+      std::lock_guard lock( m_uniqueMutex );
+      if ( m_unique.load( std::memory_order_relaxed ) )
+         return;
       m_target.EnsureUnique();
       for ( int j = 0; j < m_channels; ++j )
          m_planes[j] = m_target.PixelData( j );
-      m_unique = true;
+      m_unique.store( true, std::memory_order_release );
    }
 
    pcl::GenericImage<T>& m_target;
    int m_channels;
    int m_width;
-   bool m_unique = false;
+   std::atomic<bool> m_unique{ false };
+   std::mutex m_uniqueMutex;
    std::array<sample*, 3> m_planes{};
 };
 
@@ -300,20 +307,22 @@ void PaintGeneralDab( pcl::GenericImage<T>& target, const pcl::GenericImage<M>& 
    {
       UniqueTargetPlanes<T> planes( target );
       const bool white = settings.color != 0;
-      if ( mask.IsMasked() )
-      {
-         if ( white )
-            PaintMaskedGeneralWindow<T, M, true>( planes, mask, window );
+      PaintWindowBands( window, planes.Channels(), [&]( const DabWindow& band ) {
+         if ( mask.IsMasked() )
+         {
+            if ( white )
+               PaintMaskedGeneralWindow<T, M, true>( planes, mask, band );
+            else
+               PaintMaskedGeneralWindow<T, M, false>( planes, mask, band );
+         }
          else
-            PaintMaskedGeneralWindow<T, M, false>( planes, mask, window );
-      }
-      else
-      {
-         if ( white )
-            PaintGeneralWindow<T, true>( planes, window );
-         else
-            PaintGeneralWindow<T, false>( planes, window );
-      }
+         {
+            if ( white )
+               PaintGeneralWindow<T, true>( planes, band );
+            else
+               PaintGeneralWindow<T, false>( planes, band );
+         }
+      } );
    }
    ++target.Status();
 }
