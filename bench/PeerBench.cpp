@@ -5,8 +5,9 @@
 // 1.0 and 0.5 (our softness 0 and 0.5). Ours paint 32-bit float and unsigned
 // 16-bit RGB images, directly and under a grey mask of the image's own type;
 // libmypaint paints its fixed tiled surface (15-bit fixed-point RGBA tiles)
-// through mypaint_surface_draw_dab. The table printed at the end gives both
-// rates and ours over the peer's (goal: at least 1 on every row).
+// through mypaint_surface_draw_dab. Each row alternates passes of the peer
+// and of ours; the table printed at the end gives both rates and ours over
+// the peer's (goal: at least 1 on every row).
 
 #include "BenchSummary.h"
 #include "ReferenceLoop.h"
@@ -23,9 +24,7 @@ extern "C" {
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <map>
 #include <string>
-#include <tuple>
 #include <vector>
 
 namespace
@@ -59,103 +58,93 @@ const pcl::GenericImage<M>& Mask()
    return mask;
 }
 
-// Seconds per pass, timed over the benchmark's iterations; one iteration
-// paints one pass.
-template <class Pass>
-double TimePasses( benchmark::State& state, Pass&& pass )
+// The peer's surface, made once: libmypaint's fixed tiled surface of the
+// canvas's size, painted on one thread.
+MyPaintSurface* PeerSurface()
 {
-   const auto start = std::chrono::steady_clock::now();
-   for ( auto _ : state )
-      pass();
-   const double seconds = std::chrono::duration<double>( std::chrono::steady_clock::now() - start ).count();
-   state.counters["dabs"] =
-      benchmark::Counter( double( state.iterations() ) * dabsPerPass, benchmark::Counter::kIsRate );
-   return seconds / double( state.iterations() );
+   static MyPaintFixedTiledSurface* surface = mypaint_fixed_tiled_surface_new( canvasWidth, canvasHeight );
+   return mypaint_fixed_tiled_surface_interface( surface );
 }
 
-// Seconds per pass: the peer's by (radius, softness), ours by row name.
-struct PeerTable
+// One pass of the peer: the dabs queued between begin and end of an atomic
+// operation, which paints them.
+void PeerPass( int radius, float softness )
 {
-   std::map<std::tuple<int, float>, double> peer;
-   struct Row
-   {
-      std::string name;
-      int radius;
-      float softness;
-      double seconds;
-   };
-   std::vector<Row> ours;
+   MyPaintSurface* surface = PeerSurface();
+   mypaint_surface_begin_atomic( surface );
+   for ( const SequenceEntry& p : PassPositions() )
+      mypaint_surface_draw_dab( surface, float( p.x ), float( p.y ), float( radius ), 1.0f, 1.0f, 1.0f, 1.0f,
+                                Hardness( softness ), 1.0f, 1.0f, 0.0f, 0.0f, 0.0f );
+   MyPaintRectangle roi;
+   mypaint_surface_end_atomic( surface, &roi );
+   benchmark::DoNotOptimize( roi );
+}
 
-   void Print() const
-   {
-      if ( ours.empty() )
-         return;
-      std::printf( "\nAgainst libmypaint, %d dabs per pass on %d x %d RGB, single thread "
-                   "(dabs per second; ratio = ours / libmypaint, goal >= 1)\n",
-                   dabsPerPass, canvasWidth, canvasHeight );
-      std::printf( "%-36s %14s %14s %8s\n", "row", "libmypaint", "ours", "ratio" );
-      for ( const Row& row : ours )
-      {
-         const auto found = peer.find( { row.radius, row.softness } );
-         if ( found == peer.end() || row.seconds <= 0 )
-            continue;
-         std::printf( "%-36s %14.0f %14.0f %8.2f\n", row.name.c_str(), dabsPerPass / found->second,
-                      dabsPerPass / row.seconds, found->second / row.seconds );
-      }
-   }
+struct Row
+{
+   std::string name;
+   double peerSeconds = 0;  // per pass
+   double oursSeconds = 0;  // per pass
 };
 
-PeerTable& Table()
+std::vector<Row>& Rows()
 {
-   static PeerTable table;
-   static const bool registered = benchsummary::Register( [] { table.Print(); } );
-   (void)registered;
-   return table;
+   static std::vector<Row> rows;
+   return rows;
 }
 
-void Peer( benchmark::State& state, int radius, float softness )
+void PrintTable()
+{
+   if ( Rows().empty() )
+      return;
+   std::printf( "\nAgainst libmypaint, %d dabs per pass on %d x %d RGB, single thread "
+                "(dabs per second; ratio = ours / libmypaint, goal >= 1)\n",
+                dabsPerPass, canvasWidth, canvasHeight );
+   std::printf( "%-36s %14s %14s %8s\n", "row", "libmypaint", "ours", "ratio" );
+   for ( const Row& row : Rows() )
+      if ( row.peerSeconds > 0 && row.oursSeconds > 0 )
+         std::printf( "%-36s %14.0f %14.0f %8.2f\n", row.name.c_str(), dabsPerPass / row.peerSeconds,
+                      dabsPerPass / row.oursSeconds, row.peerSeconds / row.oursSeconds );
+}
+
+// One row: passes of the peer and of ours, one after the other, so that both
+// see the same machine, after one pass of each to warm up; each side's
+// fastest pass counts, the one least disturbed by other work on the machine.
+template <class P>
+void PeerRow( benchmark::State& state, size_t rowIndex, int radius, float softness, bool masked )
 {
    const int previousThreads = omp_get_max_threads();
    omp_set_num_threads( 1 );
-   static MyPaintFixedTiledSurface* surface = mypaint_fixed_tiled_surface_new( canvasWidth, canvasHeight );
-   MyPaintSurface* s = mypaint_fixed_tiled_surface_interface( surface );
-   const float hardness = Hardness( softness );
-   const double seconds = TimePasses( state, [&] {
-      mypaint_surface_begin_atomic( s );
-      for ( const SequenceEntry& p : PassPositions() )
-         mypaint_surface_draw_dab( s, float( p.x ), float( p.y ), float( radius ), 1.0f, 1.0f, 1.0f, 1.0f, hardness,
-                                   1.0f, 1.0f, 0.0f, 0.0f, 0.0f );
-      MyPaintRectangle roi;
-      mypaint_surface_end_atomic( s, &roi );
-      benchmark::DoNotOptimize( roi );
-   } );
-   omp_set_num_threads( previousThreads );
-   Table().peer[{ radius, softness }] = seconds;
-}
-
-template <class P>
-void Ours( benchmark::State& state, std::string name, int radius, float softness, bool masked )
-{
    pcl::GenericImage<P>& canvas = benchreference::NoiseCanvas<P>();
    const pcl::GenericImage<P> noMask;
    const pcl::GenericImage<P>& mask = masked ? Mask<P>() : noMask;
    const BrushSettings brush = benchreference::WhiteBrush( radius, softness );
-   const double seconds = TimePasses( state, [&] {
+   const auto oursPass = [&] {
       for ( const SequenceEntry& p : PassPositions() )
          PaintDabGeneral( canvas, canvas, mask, false, brush, p, DabOffset(), DabScale() );
-   } );
-   // The benchmark library calls a case more than once; its last call, the
-   // longest, is the one kept.
-   auto& ours = Table().ours;
-   const auto found = std::find_if( ours.begin(), ours.end(), [&]( const auto& row ) { return row.name == name; } );
-   if ( found != ours.end() )
-      found->seconds = seconds;
-   else
-      ours.push_back( { name, radius, softness, seconds } );
+   };
+   PeerPass( radius, softness );
+   oursPass();
+   using clock = std::chrono::steady_clock;
+   clock::duration peer = clock::duration::max(), ours = clock::duration::max();
+   for ( auto _ : state )
+   {
+      const auto start = clock::now();
+      PeerPass( radius, softness );
+      const auto middle = clock::now();
+      oursPass();
+      ours = std::min( ours, clock::now() - middle );
+      peer = std::min( peer, middle - start );
+   }
+   omp_set_num_threads( previousThreads );
+   Row& row = Rows()[rowIndex];
+   row.peerSeconds = std::chrono::duration<double>( peer ).count();
+   row.oursSeconds = std::chrono::duration<double>( ours ).count();
+   state.counters["ratio"] = row.peerSeconds / row.oursSeconds;
 }
 
 template <class P>
-void RegisterOurs( const char* typeName )
+void RegisterRows( const char* typeName )
 {
    for ( bool masked : { false, true } )
       for ( float softness : softnesses )
@@ -164,24 +153,17 @@ void RegisterOurs( const char* typeName )
             char name[96];
             std::snprintf( name, sizeof name, "%s/soft%.1f/%s/r%d", typeName, softness,
                            masked ? "masked" : "direct", radius );
-            benchmark::RegisterBenchmark( ( std::string( "Peer/ours/" ) + name ).c_str(), Ours<P>,
-                                          std::string( name ), radius, softness, masked )
+            Rows().push_back( { name } );
+            benchmark::RegisterBenchmark( ( std::string( "Peer/" ) + name ).c_str(), PeerRow<P>,
+                                          Rows().size() - 1, radius, softness, masked )
                ->Unit( benchmark::kMillisecond );
          }
 }
 
 const bool s_registered = [] {
-   Table();
-   for ( float softness : softnesses )
-      for ( int radius : radii )
-      {
-         char name[64];
-         std::snprintf( name, sizeof name, "Peer/libmypaint/hardness%.1f/r%d", Hardness( softness ), radius );
-         benchmark::RegisterBenchmark( name, Peer, radius, softness )->Unit( benchmark::kMillisecond );
-      }
-   RegisterOurs<pcl::FloatPixelTraits>( "Float32" );
-   RegisterOurs<pcl::UInt16PixelTraits>( "UInt16" );
-   return true;
+   RegisterRows<pcl::FloatPixelTraits>( "Float32" );
+   RegisterRows<pcl::UInt16PixelTraits>( "UInt16" );
+   return benchsummary::Register( PrintTable );
 }();
 
 } // namespace
