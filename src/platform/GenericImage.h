@@ -4,7 +4,6 @@
 #include "platform/Error.h"
 #include "platform/Geometry.h"
 #include "platform/PixelTraits.h"
-#include "platform/PlaneAllocation.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -53,7 +52,7 @@ public:
       const size_t area = size_t( width ) * size_t( height );
       data->planes.reserve( numberOfChannels );
       for ( int c = 0; c < numberOfChannels; ++c )
-         data->planes.push_back( AllocatePlane<sample>( area ) );
+         data->planes.emplace_back( new sample[area] );
       m_data = std::move( data );
       m_width = width;
       m_height = height;
@@ -163,7 +162,7 @@ private:
 
    struct PixelStorage
    {
-      std::vector<PlanePointer<sample>> planes;
+      std::vector<std::unique_ptr<sample[]>> planes;
 
       std::shared_ptr<PixelStorage> Clone( size_t area ) const
       {
@@ -171,7 +170,7 @@ private:
          copy->planes.reserve( planes.size() );
          for ( const auto& plane : planes )
          {
-            copy->planes.push_back( AllocatePlane<sample>( area ) );
+            copy->planes.emplace_back( new sample[area] );
             std::copy_n( plane.get(), area, copy->planes.back().get() );
          }
          return copy;
