@@ -6,6 +6,7 @@
 #include "execution/SequenceReplay.h"
 #include "module/CorvaneInstance.h"
 #include "painting/GeneralPainter.h"
+#include "painting/PaintingThreads.h"
 #include "platform/Error.h"
 
 #include <span>
@@ -40,6 +41,10 @@ template <class T, class M>
 void ReplaySequence( pcl::GenericImage<T>& target, const pcl::GenericImage<M>& mask, bool maskInverted,
                      const CorvaneInstance& instance )
 {
+   // Large dabs are painted on all the process's processors, unless the
+   // caller chose the threads.
+   PaintingThreads* chosen = PaintingThreadsScope::Current();
+   const PaintingThreadsScope threads( chosen != nullptr ? *chosen : PaintingThreads::Shared() );
    const DabScale scale = ReplayScale( target, instance );
    const auto& sequence = instance.sequence;
    const auto& actions = instance.actions;

@@ -18,8 +18,21 @@ struct DabWindow
    int height = 0;                 // rows painted; 0 when nothing is
    const float* firstWeight = nullptr;  // coefficient of pixel (left, top)
    int64_t weightStride = 0;       // coefficients per kernel row, 2R + 1
+   int kernelRow = 0;              // kernel row of the window's first row
+   int kernelColumn = 0;           // kernel column of the window's first column
 
    bool IsEmpty() const { return width <= 0 || height <= 0; }
+
+   // count rows of this window from its row first, same columns.
+   DabWindow Rows( int first, int count ) const
+   {
+      DabWindow rows = *this;
+      rows.top += first;
+      rows.kernelRow += first;
+      rows.height = count;
+      rows.firstWeight += first * weightStride;
+      return rows;
+   }
 
    // The window of a dab centred on position, clipped to [0, columns) ×
    // [0, rows). A negative radius gives an empty window.
@@ -47,6 +60,8 @@ struct DabWindow
       window.width = int( right - left );
       window.height = int( bottom - top );
       window.weightStride = n;
+      window.kernelRow = int( top - windowTop );
+      window.kernelColumn = int( left - windowLeft );
       window.firstWeight = kernel.weights + ( top - windowTop ) * n + ( left - windowLeft );
       return window;
    }

@@ -11,6 +11,8 @@
 #include "painting/DirectChannelPlan.h"
 #include "painting/Prefetch.h"
 #include "painting/DabWindow.h"
+#include "painting/KernelRuns.h"
+#include "painting/WindowBands.h"
 #include "painting/SampleConversion.h"
 
 #include <algorithm>
@@ -36,7 +38,7 @@ enum class DirectPixelClass
    plainBlend
 };
 
-// Classifies the pixels of one kernel row. steepThreshold is A for a white
+// Classifies the weights of a kernel. steepThreshold is A for a white
 // brush and 2A for a black one; on a brush that is not steep it is +inf, so
 // no weight exceeds it. The comparisons are written so that a NaN weight
 // fails every one but the untouched test.
@@ -45,8 +47,7 @@ class DirectPixelClassifier
 public:
    DirectPixelClassifier( const DirectBlendTerms& terms, bool white )
       : m_steepThreshold( !terms.steep                 ? std::numeric_limits<double>::infinity()
-                          : white ? terms.gainThreshold : terms.offsetThreshold ),
-        m_plainLimit( std::min( m_steepThreshold, fullStrengthWeight ) )
+                          : white ? terms.gainThreshold : terms.offsetThreshold )
    {
    }
 
@@ -59,50 +60,21 @@ public:
       return IsSteep( w ) ? DirectPixelClass::steepBlend : DirectPixelClass::plainBlend;
    }
 
-   // The end of the run of pixels of class c that starts at begin: the first
-   // index after begin whose weight is of another class, or end.
-   int RunEnd( DirectPixelClass c, const float* weights, int begin, int end ) const
-   {
-      int i = begin + 1;
-      switch ( c )
-      {
-      case DirectPixelClass::untouched:
-         while ( i < end && IsUntouched( weights[i] ) )
-            ++i;
-         break;
-      case DirectPixelClass::fullStrength:
-         while ( i < end && IsFullStrength( weights[i] ) )
-            ++i;
-         break;
-      case DirectPixelClass::steepBlend:
-         while ( i < end && IsSteep( weights[i] ) && !IsFullStrength( weights[i] ) )
-            ++i;
-         break;
-      case DirectPixelClass::plainBlend:
-         while ( i < end && IsPlain( weights[i] ) )
-            ++i;
-         break;
-      }
-      return i;
-   }
-
 private:
    // w = 0 or NaN.
    static bool IsUntouched( double w ) { return !( w < 0 || w > 0 ); }
    static bool IsFullStrength( double w ) { return w > fullStrengthWeight; }
    bool IsSteep( double w ) const { return w > m_steepThreshold; }
-   // Neither 0, NaN, full strength nor steep.
-   bool IsPlain( double w ) const { return w <= m_plainLimit && w != 0; }
 
    double m_steepThreshold;
-   double m_plainLimit;
 };
 
-// Walks the clipped window of one dab over the painted channels of a target
-// of type T, reading a source of type S. Everything per dab (channel planes,
-// readers, blend terms, the full-strength sample) is fixed at construction.
-// Each window row is split once into runs of pixels of one class; each run
-// is then painted channel by channel by a loop without decisions, built
+// Walks the clipped window of one dab (or a band of its rows) over the
+// painted channels of a target of type T, reading a source of type S.
+// Everything per dab (channel planes, readers, blend terms, the
+// full-strength sample) is fixed at construction. Each window row follows
+// the runs of pixels of one class of its kernel row (KernelRuns.h); each run
+// is painted channel by channel by a loop without decisions, built
 // also for AVX2 processors, where it runs on four doubles at a time (the
 // same operations, so the same results).
 template <class T, class S>
@@ -130,24 +102,21 @@ public:
       }
    }
 
+   // Paints the window (or a band of its rows) along the runs of its kernel,
+   // classified for this dab's colour.
    template <bool white>
-   void Paint( const DabWindow& window )
+   void Paint( const DabWindow& window, const KernelRuns& runs ) const
    {
-      const DirectPixelClassifier classify( m_terms, white );
       for ( int row = 0; row < window.height; ++row )
       {
          const float* weights = window.firstWeight + row * window.weightStride;
          const size_t targetStart = size_t( window.top + row ) * m_targetWidth + size_t( window.left );
          const size_t sourceStart = SourceIndex( window.left, window.top + row );
-         PrefetchRowAhead( window, row, classify );
-         for ( int begin = 0; begin < window.width; )
-         {
-            const DirectPixelClass runClass = classify( weights[begin] );
-            const int end = classify.RunEnd( runClass, weights, begin, window.width );
-            PaintRun<white>( runClass, weights + begin, targetStart + size_t( begin ),
-                             sourceStart + size_t( begin ), end - begin );
-            begin = end;
-         }
+         PrefetchRowAhead( window, row, runs );
+         runs.ForEachRun( window, row, [&]( int kind, int begin, int count ) {
+            PaintRun<white>( DirectPixelClass( kind ), weights + begin, targetStart + size_t( begin ),
+                             sourceStart + size_t( begin ), count );
+         } );
       }
    }
 
@@ -162,7 +131,7 @@ private:
 
    template <bool white>
    void PaintRun( DirectPixelClass runClass, const float* weights, size_t targetStart, size_t sourceStart,
-                  int count )
+                  int count ) const
    {
       if ( runClass == DirectPixelClass::untouched )
          return;
@@ -219,17 +188,12 @@ private:
    // Requests the samples that row prefetchRowsAhead rows below the current one
    // will paint: its columns from the first to the last weight that is
    // neither 0 nor NaN, in every painted channel of target and source.
-   void PrefetchRowAhead( const DabWindow& window, int row, const DirectPixelClassifier& classify ) const
+   void PrefetchRowAhead( const DabWindow& window, int row, const KernelRuns& runs ) const
    {
       const int ahead = row + prefetchRowsAhead;
       if ( ahead >= window.height )
          return;
-      const float* weights = window.firstWeight + ahead * window.weightStride;
-      int begin = 0, end = window.width;
-      while ( begin < end && classify( weights[begin] ) == DirectPixelClass::untouched )
-         ++begin;
-      while ( end > begin && classify( weights[end - 1] ) == DirectPixelClass::untouched )
-         --end;
+      const auto [begin, end] = runs.PaintedSpan( window, ahead );
       if ( begin == end )
          return;
       const size_t targetStart = size_t( window.top + ahead ) * m_targetWidth + size_t( window.left + begin );
@@ -278,11 +242,18 @@ void PaintDabDirect( pcl::GenericImage<T>& target, const DirectSource<S>& source
                             std::min<int64_t>( target.Height(), int64_t( source.originY ) + source.pixels.Height() ) );
    if ( !window.IsEmpty() )
    {
-      detail::DirectDabWalk<T, S> walk( target, source, plan, settings );
-      if ( settings.color != 0 )
-         walk.template Paint<true>( window );
-      else
-         walk.template Paint<false>( window );
+      const detail::DirectDabWalk<T, S> walk( target, source, plan, settings );
+      const bool white = settings.color != 0;
+      const detail::DirectPixelClassifier classify( DirectBlendTerms::FromSoftness( settings.softness ), white );
+      const KernelRuns& runs =
+         AcquireKernelRuns( white ? KernelRunsKind::directWhite : KernelRunsKind::directBlack, settings, kernel,
+                            [&]( float w ) { return int( classify( w ) ); } );
+      PaintWindowBands( window, plan.paintedChannels, [&]( const DabWindow& band ) {
+         if ( white )
+            walk.template Paint<true>( band, runs );
+         else
+            walk.template Paint<false>( band, runs );
+      } );
    }
    ++target.Status();
 }

@@ -12,17 +12,20 @@
 #include "painting/DabWindow.h"
 #include "painting/DirectPainter.h"
 #include "painting/FloatEquality.h"
+#include "painting/KernelRuns.h"
 #include "painting/MaskWeight.h"
 #include "painting/Prefetch.h"
 #include "painting/SampleConversion.h"
+#include "painting/WindowBands.h"
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
-#include <tuple>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -99,10 +102,10 @@ public:
 
    int Channels() const { return m_channels; }
 
-   // The planes, ready for writing.
+   // The planes, ready for writing; from any of the threads painting the dab.
    const std::array<sample*, 3>& Writable()
    {
-      if ( !m_unique ) [[unlikely]]
+      if ( !m_unique.load( std::memory_order_acquire ) ) [[unlikely]]
          MakeUnique();
       return m_planes;
    }
@@ -119,16 +122,20 @@ public:
 private:
    void MakeUnique()
    {
+      std::lock_guard lock( m_uniqueMutex );
+      if ( m_unique.load( std::memory_order_relaxed ) )
+         return;
       m_target.EnsureUnique();
       for ( int j = 0; j < m_channels; ++j )
          m_planes[j] = m_target.PixelData( j );
-      m_unique = true;
+      m_unique.store( true, std::memory_order_release );
    }
 
    pcl::GenericImage<T>& m_target;
    int m_channels;
    int m_width;
-   bool m_unique = false;
+   std::atomic<bool> m_unique{ false };
+   std::mutex m_uniqueMutex;
    std::array<sample*, 3> m_planes{};
 };
 
@@ -149,19 +156,6 @@ inline bool Paints( float w )
    return !EqualOrNaN( w, 0.0f );
 }
 
-// The next run of painting weights in [begin, end) of a kernel row: the
-// first index from begin whose weight paints, and the index after the last
-// one of the run. Returns an empty run at end when none is left.
-inline std::pair<int, int> NextPaintingRun( const float* weights, int begin, int end )
-{
-   while ( begin < end && !Paints( weights[begin] ) )
-      ++begin;
-   int runEnd = begin;
-   while ( runEnd < end && Paints( weights[runEnd] ) )
-      ++runEnd;
-   return { begin, runEnd };
-}
-
 // One channel of a run of painting weights w: each sample cur becomes
 // ((1 − w) × cur) + w (white) or (1 − w) × cur (black). Built also for AVX2
 // processors, where it runs on four doubles at a time (the same operations,
@@ -179,10 +173,11 @@ template <class T, bool white>
 //    sample := v = ((1 − w) × cur) + w (white), (1 − w) × cur (black)
 // w: kernel weight (float widened), cur: target sample as a real
 // (SampleReader<T>); the result is written with RealToSample<T>. Each
-// window row is split into runs of painting weights, each run painted
-// channel by channel by a loop without decisions.
+// window row follows the runs of painting weights of its kernel row
+// (KernelRuns.h), each run painted channel by channel by a loop without
+// decisions.
 template <class T, bool white>
-void PaintGeneralWindow( UniqueTargetPlanes<T>& target, const DabWindow& window )
+void PaintGeneralWindow( UniqueTargetPlanes<T>& target, const DabWindow& window, const KernelRuns& runs )
 {
    const SampleReader<T> read;
    const int channels = target.Channels();
@@ -192,14 +187,11 @@ void PaintGeneralWindow( UniqueTargetPlanes<T>& target, const DabWindow& window 
       const size_t start = target.Index( window.left, window.top + row );
       if ( row + prefetchRowsAhead < window.height )
          target.PrefetchRow( window.left, window.top + row + prefetchRowsAhead, window.width );
-      for ( auto [begin, end] = NextPaintingRun( weights, 0, window.width ); begin < end;
-            std::tie( begin, end ) = NextPaintingRun( weights, end, window.width ) )
-      {
+      runs.ForEachRun( window, row, [&]( int, int begin, int count ) {
          const auto& planes = target.Writable();
          for ( int j = 0; j < channels; ++j )
-            BlendRunTowardBrush<T, white>( planes[j] + start + size_t( begin ), weights + begin, end - begin,
-                                           read );
-      }
+            BlendRunTowardBrush<T, white>( planes[j] + start + size_t( begin ), weights + begin, count, read );
+      } );
    }
 }
 
@@ -234,7 +226,7 @@ template <class T, class M, bool white>
 // made unique only when a first sample is written.
 template <class T, class M, bool white>
 void PaintMaskedGeneralWindow( UniqueTargetPlanes<T>& target, const MaskWeight<M>& mask,
-                               const DabWindow& window )
+                               const DabWindow& window, const KernelRuns& runs )
 {
    const SampleReader<T> read;
    const int channels = target.Channels();
@@ -248,16 +240,16 @@ void PaintMaskedGeneralWindow( UniqueTargetPlanes<T>& target, const MaskWeight<M
          target.PrefetchRow( window.left, y + prefetchRowsAhead, window.width );
          mask.PrefetchRow( window.left, y + prefetchRowsAhead, window.width );
       }
-      for ( auto [begin, end] = NextPaintingRun( weights, 0, window.width ); begin < end;
-            std::tie( begin, end ) = NextPaintingRun( weights, end, window.width ) )
+      runs.ForEachRun( window, row, [&]( int, int begin, int count ) {
          for ( int j = 0; j < channels; ++j )
          {
             const auto* maskRow = mask.Plane( j ) + mask.Index( window.left, y );
-            if ( !mask.WeightsAny( maskRow + begin, end - begin ) )
+            if ( !mask.WeightsAny( maskRow + begin, count ) )
                continue;
             BlendMaskedRun<T, M, white>( target.Writable()[j] + start + size_t( begin ), maskRow + begin,
-                                         weights + begin, end - begin, mask, read );
+                                         weights + begin, count, mask, read );
          }
+      } );
    }
 }
 
@@ -300,20 +292,24 @@ void PaintGeneralDab( pcl::GenericImage<T>& target, const pcl::GenericImage<M>& 
    {
       UniqueTargetPlanes<T> planes( target );
       const bool white = settings.color != 0;
-      if ( mask.IsMasked() )
-      {
-         if ( white )
-            PaintMaskedGeneralWindow<T, M, true>( planes, mask, window );
+      const KernelRuns& runs = AcquireKernelRuns( KernelRunsKind::painting, dab, kernel,
+                                                  []( float w ) { return Paints( w ) ? 1 : 0; } );
+      PaintWindowBands( window, planes.Channels(), [&]( const DabWindow& band ) {
+         if ( mask.IsMasked() )
+         {
+            if ( white )
+               PaintMaskedGeneralWindow<T, M, true>( planes, mask, band , runs );
+            else
+               PaintMaskedGeneralWindow<T, M, false>( planes, mask, band , runs );
+         }
          else
-            PaintMaskedGeneralWindow<T, M, false>( planes, mask, window );
-      }
-      else
-      {
-         if ( white )
-            PaintGeneralWindow<T, true>( planes, window );
-         else
-            PaintGeneralWindow<T, false>( planes, window );
-      }
+         {
+            if ( white )
+               PaintGeneralWindow<T, true>( planes, band , runs );
+            else
+               PaintGeneralWindow<T, false>( planes, band , runs );
+         }
+      } );
    }
    ++target.Status();
 }

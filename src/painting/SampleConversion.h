@@ -8,6 +8,7 @@
 #include "platform/PixelTraits.h"
 #include "platform/PixelTraitsLUT.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -39,8 +40,36 @@ inline C ComplexMagnitude( const pcl::Complex<C>& z )
    return a * std::sqrt( r * r + C( 1 ) );
 }
 
+namespace detail
+{
+
+// Whether entry i of the host's 16-bit table is i/65535 (the double
+// quotient) for every i; checked once per table and remembered.
+inline bool IsUInt16QuotientTable( const double* table )
+{
+   static std::atomic<const double*> exact{ nullptr };
+   static std::atomic<const double*> inexact{ nullptr };
+   if ( table == exact.load( std::memory_order_relaxed ) )
+      return true;
+   if ( table == inexact.load( std::memory_order_relaxed ) )
+      return false;
+   for ( uint32_t i = 0; i < 65536; ++i )
+      if ( !( table[i] == double( i ) / 65535.0 ) )
+      {
+         inexact.store( table, std::memory_order_relaxed );
+         return false;
+      }
+   exact.store( table, std::memory_order_relaxed );
+   return true;
+}
+
+} // namespace detail
+
 // Reads samples of type P as doubles. Holds the host's conversion table for
 // 8 and 16-bit samples, so a painter makes one per dab, outside its loops.
+// A 16-bit sample is read by dividing by 65535 when the host's table holds
+// exactly those quotients: the same values, without the loads from a
+// 512 KiB table that a painting loop would scatter over.
 template <class P>
 class SampleReader
 {
@@ -52,7 +81,11 @@ public:
       if constexpr ( std::is_same_v<P, pcl::UInt8PixelTraits> )
          m_table = pcl::PixelTraitsTables().uint8ToDouble;
       else if constexpr ( std::is_same_v<P, pcl::UInt16PixelTraits> )
+      {
          m_table = pcl::PixelTraitsTables().uint16ToDouble;
+         if ( detail::IsUInt16QuotientTable( m_table ) )
+            m_table = nullptr;
+      }
    }
 
    double operator()( sample s ) const
@@ -63,6 +96,8 @@ public:
          return double( s );
       else if constexpr ( std::is_same_v<P, pcl::UInt32PixelTraits> )
          return double( s ) * uint32ToRealFactor;
+      else if constexpr ( std::is_same_v<P, pcl::UInt16PixelTraits> )
+         return m_table == nullptr ? double( s ) / 65535.0 : m_table[s];
       else
          return m_table[s];
    }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <ostream>
+#include <vector>
 
 namespace
 {
@@ -95,6 +96,20 @@ TEST( SampleConversion, EverySixteenBitValueRoundTrips )
    const SampleReader<UInt16PixelTraits> read;
    for ( int i = 0; i < 65536; ++i )
       ASSERT_EQ( RealToSample<UInt16PixelTraits>( read( uint16_t( i ) ) ), i ) << i;
+}
+
+// A host table of the quotients i/65535 is read by computing them; one that
+// differs anywhere is read as it is.
+TEST( SampleConversion, SixteenBitTablesOfQuotientsAreRecognised )
+{
+   std::vector<double> quotients( 65536 );
+   for ( int i = 0; i < 65536; ++i )
+      quotients[size_t( i )] = double( i ) / 65535.0;
+   std::vector<double> other = quotients;
+   other[40000] = std::nextafter( other[40000], 1.0 );
+   EXPECT_TRUE( detail::IsUInt16QuotientTable( quotients.data() ) );
+   EXPECT_FALSE( detail::IsUInt16QuotientTable( other.data() ) );
+   EXPECT_TRUE( detail::IsUInt16QuotientTable( quotients.data() ) );
 }
 
 TEST( SampleConversion, ListedThirtyTwoBitValuesRoundTrip )

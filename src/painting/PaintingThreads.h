@@ -1,0 +1,89 @@
+#pragma once
+
+// The module's painting threads: a small pool that splits the work inside
+// one dab (its window's rows) between the calling thread and helpers, for
+// the batch road. Dabs stay in order: a dab is finished on every thread
+// before the call that paints it returns. Helpers spin for a short while
+// after a dab, so that the next dab of a replay finds them awake, then sleep.
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class PaintingThreads
+{
+public:
+   // The pool shared by the process, sized to the processors this process
+   // may run on (hardware threads, limited by its affinity).
+   static PaintingThreads& Shared();
+
+   // The processors this process may run on, at least 1.
+   static int AvailableProcessors();
+
+   explicit PaintingThreads( int threads );
+   ~PaintingThreads();
+   PaintingThreads( const PaintingThreads& ) = delete;
+   PaintingThreads& operator=( const PaintingThreads& ) = delete;
+
+   // Threads that paint a dab, the calling one included.
+   int Threads() const { return int( m_helpers.size() ) + 1; }
+
+   // Calls work(part) for every part in [0, parts), spread over the threads,
+   // and returns once every part is done. An exception thrown by a part is
+   // rethrown here (the first one). Not reentrant: one caller at a time.
+   template <class Work>
+   void Run( int parts, const Work& work )
+   {
+      RunParts( parts, &CallWork<Work>, &work );
+   }
+
+private:
+   using PartFunction = void ( * )( const void* work, int part );
+
+   template <class Work>
+   static void CallWork( const void* work, int part )
+   {
+      ( *static_cast<const Work*>( work ) )( part );
+   }
+
+   void RunParts( int parts, PartFunction function, const void* work );
+   void HelperLoop();
+   void DoParts();
+
+   std::vector<std::thread> m_helpers;
+   std::mutex m_mutex;
+   std::condition_variable m_wake;
+   std::atomic<uint64_t> m_generation{ 0 };
+   std::atomic<bool> m_stop{ false };
+
+   // The job of the current generation; written only while every helper
+   // has checked out of the previous one.
+   PartFunction m_function = nullptr;
+   const void* m_work = nullptr;
+   int m_parts = 0;
+   std::atomic<int> m_nextPart{ 0 };
+   std::atomic<int> m_checkedOut{ 0 };
+   std::exception_ptr m_error;
+   std::mutex m_errorMutex;
+};
+
+// The threads on which the calling thread paints large dabs while the scope
+// lasts; without a scope every dab is painted on the calling thread alone.
+class PaintingThreadsScope
+{
+public:
+   explicit PaintingThreadsScope( PaintingThreads& threads );
+   ~PaintingThreadsScope();
+   PaintingThreadsScope( const PaintingThreadsScope& ) = delete;
+   PaintingThreadsScope& operator=( const PaintingThreadsScope& ) = delete;
+
+   // The threads of the innermost scope on this thread, or null.
+   static PaintingThreads* Current();
+
+private:
+   PaintingThreads* m_previous;
+};
