@@ -8,6 +8,7 @@
 
 #include "AllocationCounter.h"
 #include "BenchSummary.h"
+#include "ScatteredStrokes.h"
 #include "execution/SequenceReplay.h"
 #include "module/CorvaneInstance.h"
 #include "module/CorvaneProcess.h"
@@ -34,28 +35,10 @@ constexpr int strokes = 200;
 constexpr int dabsPerStroke = 20;
 constexpr BrushSettings brush{ 40, 0.5f, 0.5f, 1 };
 
-// Strokes at scattered places, each a short diagonal line of dabs spaced as
-// the interface spaces an opaque brush's (size / 3).
 const CorvaneInstance& Painting()
 {
-   static const CorvaneInstance* instance = [] {
-      InstallCorvaneModuleOnce();
-      auto* painting = new CorvaneInstance( TheCorvaneProcess );
-      uint32_t state = 2024;
-      for ( int s = 0; s < strokes; ++s )
-      {
-         BrushAction action;
-         action.settings = brush;
-         painting->actions.Add( action );
-         state = state * 1664525u + 1013904223u;
-         const int x0 = int( ( state >> 8 ) % imageWidth );
-         state = state * 1664525u + 1013904223u;
-         const int y0 = int( ( state >> 8 ) % imageHeight );
-         for ( int d = 0; d < dabsPerStroke; ++d )
-            painting->sequence.Add( SequenceEntry{ uint32_t( s ), x0 + d * brush.size / 3, y0 + d * 5 } );
-      }
-      return painting;
-   }();
+   static const CorvaneInstance* instance =
+      ScatteredStrokes( imageWidth, imageHeight, strokes, dabsPerStroke, brush, 2024 );
    return *instance;
 }
 
