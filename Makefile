@@ -30,6 +30,7 @@ demo: release
 
 bench: release
 	$(RELEASE)/bench/corvane_bench
+	$(RELEASE)/bench/corvane_display_bench
 
 clean:
 	rm -rf build

@@ -15,6 +15,8 @@
 #include "HostFunctions.h"
 #include "gui/GuiApplication.h"
 #include "gui/ImageWindowWidget.h"
+#include "gui/InterfaceWindowWidget.h"
+#include "gui/QtControlToolkit.h"
 #include "interactive/InterfaceRegistry.h"
 #include "interactive/Workspace.h"
 #include "platform/HostServices.h"
@@ -57,13 +59,17 @@ double SecondsOf( F&& f )
 }
 
 // The module linked in and initialised with the host's functions, as the host
-// does when it loads it; the Qt application on the offscreen platform.
+// does when it loads it; the Qt application on the offscreen platform, with
+// the GUI's controls for the interface's panel.
 QApplication& Application()
 {
    static QApplication* application = [] {
       InstallCorvaneModuleOnce();
       InitializePixInsightModule( corvane_host::ResolveHostFunction, pcl::HostApiVersion );
-      return corvane_host::CreateApplication( true ).release();
+      auto created = corvane_host::CreateApplication( true );
+      static corvane_host::QtControlToolkit controls;
+      corvane_host::ControlToolkit::SetCurrent( &controls );
+      return created.release();
    }();
    // Other benchmarks of this program may have put another host in place.
    pcl::SetHostServices( pcl::ResolveHostServices( corvane_host::ResolveHostFunction ) );
@@ -91,8 +97,10 @@ void BM_StrokeOnScreen( benchmark::State& state )
    widget.show();
    widget.ZoomToFit();
    QApplication::processEvents();
-   corvane_host::LaunchInterface( *corvane_host::InterfaceRegistry::Instance().ForProcess( *TheCorvaneProcess ),
-                                  *TheCorvaneProcess );
+   corvane_host::InterfaceWindow& interfaceWindow =
+      *corvane_host::InterfaceRegistry::Instance().ForProcess( *TheCorvaneProcess );
+   corvane_host::InterfaceWindowWidget interfaceWidget( interfaceWindow );
+   corvane_host::LaunchInterface( interfaceWindow, *TheCorvaneProcess );
    QWidget* viewport = widget.viewport();
    const pcl::DPoint from{ 100, 100 }, to{ imageWidth - 100.0, imageHeight - 100.0 };
 
