@@ -1,7 +1,8 @@
 // A stroke on screen: 200 mouse moves along the diagonal of a 6000 × 4000 RGB
 // 32-bit float image shown at zoom fit in the host's image window (Qt's
-// offscreen platform), each move painted and displayed before the next,
-// against painting the stroke's dabs directly, in the same run. The host's
+// offscreen platform), each move painted and its events processed before
+// the next, until the display shows the whole stroke, against painting the
+// stroke's dabs directly, in the same run; both as processor time. The host's
 // work per redraw is bounded by what is visible at the zoom, so the goal is
 // at most 1.5 × the direct painting, display included.
 
@@ -26,8 +27,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
+#include <ctime>
 
 namespace
 {
@@ -50,12 +51,28 @@ DisplayFigures& Figures()
    return figures;
 }
 
+// The processor time the calling thread spends in f: the host paces its
+// repaints to the screen's frames, and the time it waits for a frame is no
+// work. The interactive road paints on the calling thread alone.
 template <class F>
 double SecondsOf( F&& f )
 {
-   const auto start = std::chrono::steady_clock::now();
+   auto now = [] {
+      timespec t{};
+      clock_gettime( CLOCK_THREAD_CPUTIME_ID, &t );
+      return double( t.tv_sec ) + t.tv_nsec * 1e-9;
+   };
+   const double start = now();
    f();
-   return std::chrono::duration<double>( std::chrono::steady_clock::now() - start ).count();
+   return now() - start;
+}
+
+// Processes events until the widget shows everything asked of it.
+void WaitForDisplay( const corvane_host::ImageWindowWidget& widget )
+{
+   while ( widget.RepaintPending() )
+      QApplication::processEvents( QEventLoop::WaitForMoreEvents, 50 );
+   QApplication::processEvents();
 }
 
 // The module linked in and initialised with the host's functions, as the host
@@ -121,7 +138,7 @@ void BM_StrokeOnScreen( benchmark::State& state )
             QApplication::processEvents();
          }
          SendMouse( viewport, window, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton );
-         QApplication::processEvents();
+         WaitForDisplay( widget );
       };
       Figures().stroke = SecondsOf( paintStroke );
       Figures().again = SecondsOf( paintStroke );

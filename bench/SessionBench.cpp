@@ -75,6 +75,7 @@ struct Bench
                                              imageWidth, imageHeight, pcl::ColorSpace::RGB, 0, 321 ) ) ) ),
         view( &window.mainView )
    {
+      host.recordRedraws = false;
       InstallCorvaneModuleOnce();
    }
 

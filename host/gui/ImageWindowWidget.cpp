@@ -30,7 +30,7 @@ constexpr int smallestInitialSide = 200;
 } // namespace
 
 ImageWindowWidget::ImageWindowWidget( ImageWindow& window, QWidget* parent )
-   : QAbstractScrollArea( parent ), m_window( window )
+   : QAbstractScrollArea( parent ), m_window( window ), m_repaints( *viewport() )
 {
    viewport()->setMouseTracking( true );
    viewport()->setAttribute( Qt::WA_OpaquePaintEvent );
@@ -124,10 +124,13 @@ void ImageWindowWidget::scrollContentsBy( int, int )
 void ImageWindowWidget::paintEvent( QPaintEvent* event )
 {
    QPainter painter( viewport() );
-   const QRect rect = event->rect();
-   RenderStaleParts( rect );
-   painter.drawImage( rect.topLeft(), m_rendered, rect );
-   PaintDynamicDrawing( painter, rect );
+   m_repaints.Painted( event->region() );
+   for ( const QRect& part : event->region() )
+   {
+      RenderStaleParts( part );
+      painter.drawImage( part.topLeft(), m_rendered, part );
+   }
+   PaintDynamicDrawing( painter, event->rect() );
 }
 
 void ImageWindowWidget::PaintViewport( QPainter& painter, const QRect& rect )
@@ -164,8 +167,8 @@ void ImageWindowWidget::RenderStaleParts( const QRect& rect )
 
 void ImageWindowWidget::Rerender( const QRect& area )
 {
-   m_stale += area;
-   viewport()->update( area );
+   m_stale += GridAlignedArea( area ) & viewport()->rect();
+   m_repaints.Request( area );
 }
 
 void ImageWindowWidget::PaintDynamicDrawing( QPainter& painter, const QRect& rect )
@@ -219,7 +222,7 @@ void ImageWindowWidget::RegenerateImageRect( const pcl::DRect& rect )
 // Only the drawing over the image changes: the rendered image serves.
 void ImageWindowWidget::UpdateImageRect( const pcl::DRect& rect )
 {
-   viewport()->update( ViewportArea( rect ) );
+   m_repaints.Request( ViewportArea( rect ) );
 }
 
 void ImageWindowWidget::RegenerateViewport()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/RepaintPacer.h"
 #include "interactive/WindowDisplay.h"
 
 #include <QAbstractScrollArea>
@@ -16,7 +17,7 @@ class View;
 // the window's viewport (zoom and scroll), with the mask as a tinted overlay
 // when asked, and the drawing of an interface in dynamic mode over it. It is
 // the window's display, so the host's redraw requests repaint just their
-// rectangles (Qt coalesces them). Mouse and key events on the viewport go,
+// rectangles, at most once per frame of the screen. Mouse and key events on the viewport go,
 // in image coordinates and the platform's codes, to the interface in
 // dynamic mode; a key it does not consume goes on to the host. A new
 // instance dragged from an interface window and dropped on it is executed
@@ -48,6 +49,9 @@ public:
    QImage RenderAtZoomOne();
 
    QSize sizeHint() const override;
+
+   // Some area asked for waits for the next frame to be repainted.
+   bool RepaintPending() const { return m_repaints.Pending(); }
 
    // WindowDisplay
    void RegenerateImageRect( const pcl::DRect& rect ) override;
@@ -98,6 +102,7 @@ private:
    QImage m_rendered;
    QRegion m_stale;
    const View* m_renderedView = nullptr;
+   RepaintPacer m_repaints;
    bool m_attached = true;
    bool m_maskShown = false;
    // The key the shortcut override offered already, so its key press does

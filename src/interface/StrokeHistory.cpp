@@ -146,7 +146,10 @@ void CorvaneInterface::RerenderHistory()
       return;
    EndDrag();
    UpdateCursorRect();
-   RestoreSessionTiles();
+   // The image before the session, the tiles kept: the strokes replayed
+   // cover the same blocks, which need no copying again.
+   pcl::ImageVariant image = SessionImage();
+   tiles.CopyAllTo( image );
    snapshotTiles.ReleaseAll();
    ReplayStrokes( 0, history.Length() );
    sessionView->Window().RegenerateViewport();

@@ -21,30 +21,48 @@ void TileCache::Layout( int width, int height )
    m_cols = TileCount( width );
    m_tiles.Clear();
    m_savedIndices.clear();
+   m_copiedBlocks.assign( size_t( m_rows ) * size_t( m_cols ), 0 );
    if ( m_rows > 0 && m_cols > 0 )
       m_tiles.Insert( 0, pcl::ImageVariant(), size_t( m_rows ) * size_t( m_cols ) );
 }
 
 void TileCache::Clear()
 {
+   ReleaseAll();
+   KeepSparesWithin( keptSpareBytes );
    m_tiles.Clear();
-   m_savedIndices.clear();
-   m_spares.clear();
+   m_copiedBlocks.clear();
+}
+
+void TileCache::KeepSparesWithin( size_t bytes )
+{
+   size_t kept = 0;
+   size_t first = m_spares.size();
+   for ( ; first > 0; --first )
+   {
+      const pcl::AbstractImage& spare = *m_spares[first - 1];
+      kept += size_t( spare.Width() ) * spare.Height() * spare.NumberOfChannels() * ( spare.BitsPerSample() / 8 );
+      if ( kept > bytes )
+         break;
+   }
+   m_spares.erase( m_spares.begin(), m_spares.begin() + first );
 }
 
 void TileCache::ReleaseAll()
 {
    for ( int index : m_savedIndices )
-      Release( m_tiles[index] );
+      Release( index );
    m_savedIndices.clear();
 }
 
-void TileCache::Release( pcl::ImageVariant& tile )
+void TileCache::Release( int index )
 {
+   pcl::ImageVariant& tile = m_tiles[index];
    if ( !tile.IsImage() )
       return;
    m_spares.push_back( std::move( tile ) );
    tile = pcl::ImageVariant();
+   m_copiedBlocks[index] = 0;
 }
 
 bool TileCache::IsEmpty() const
@@ -66,22 +84,31 @@ pcl::Rect TileCache::Clipped( const pcl::Rect& rect ) const
 
 void TileCache::Save( const pcl::ImageVariant& image, const pcl::Rect& rect )
 {
-   ForTilesIn( Clipped( rect ), [&]( int row, int col ) {
-      if ( m_tiles[Index( row, col )].IsImage() )
+   const pcl::Rect clipped = Clipped( rect );
+   ForTilesIn( clipped, [&]( int row, int col ) {
+      const int index = Index( row, col );
+      const pcl::Rect tileRect = TileRect( row, col );
+      const uint64_t missing = BlocksUnder( tileRect, clipped.Intersection( tileRect ) ) & ~m_copiedBlocks[index];
+      if ( missing == 0 )
          return;
       pcl::DispatchImage( image, [&]<class P>( const pcl::GenericImage<P>& source ) {
-         const pcl::Rect rect = TileRect( row, col );
-         pcl::ImageVariant tile = TakeSpare<P>( source, rect );
-         if ( tile.IsImage() )
-            static_cast<pcl::GenericImage<P>&>( *tile ).Apply( source, pcl::ImageOp::Mov, {}, -1, rect );
-         else
+         if ( !m_tiles[index].IsImage() )
          {
-            pcl::GenericImage<P> copy;
-            copy.Assign( source, rect );
-            tile = pcl::ImageVariant::Owning( std::move( copy ) );
+            m_tiles[index] = TakeSpare<P>( source, tileRect );
+            if ( !m_tiles[index].IsImage() )
+            {
+               pcl::GenericImage<P> storage;
+               storage.AllocateData( tileRect.Width(), tileRect.Height(), source.NumberOfChannels(),
+                                     source.ColorSpace() );
+               m_tiles[index] = pcl::ImageVariant::Owning( std::move( storage ) );
+            }
+            m_savedIndices.push_back( index );
          }
-         m_tiles[Index( row, col )] = std::move( tile );
-         m_savedIndices.push_back( Index( row, col ) );
+         auto& tile = static_cast<pcl::GenericImage<P>&>( *m_tiles[index] );
+         ForBlockRuns( tileRect, missing, [&]( const pcl::Rect& run ) {
+            tile.Apply( source, pcl::ImageOp::Mov, { run.x0 - tileRect.x0, run.y0 - tileRect.y0 }, -1, run );
+         } );
+         m_copiedBlocks[index] |= missing;
       } );
    } );
 }
@@ -90,40 +117,51 @@ void TileCache::Restore( pcl::ImageVariant& image, const pcl::Rect& rect )
 {
    const pcl::Rect clipped = Clipped( rect );
    ForTilesIn( clipped, [&]( int row, int col ) {
-      pcl::ImageVariant& tile = m_tiles[Index( row, col )];
-      if ( !tile.IsImage() )
+      const int index = Index( row, col );
+      if ( !m_tiles[index].IsImage() )
          return;
       const pcl::Rect tileRect = TileRect( row, col );
       const pcl::Rect part = clipped.Intersection( tileRect );
-      CopyTile( image, tile, { part.x0, part.y0 },
-                { part.x0 - tileRect.x0, part.y0 - tileRect.y0, part.x1 - tileRect.x0, part.y1 - tileRect.y0 } );
+      ForBlockRuns( tileRect, m_copiedBlocks[index] & BlocksUnder( tileRect, part ), [&]( const pcl::Rect& run ) {
+         const pcl::Rect piece = run.Intersection( part );
+         CopyTile( image, m_tiles[index], { piece.x0, piece.y0 }, Local( tileRect, piece ) );
+      } );
       if ( part == tileRect )
-         Release( tile );
+         Release( index );
    } );
 }
 
 void TileCache::CopyAllTo( pcl::ImageVariant& image ) const
 {
    ForTilesIn( { 0, 0, m_width, m_height }, [&]( int row, int col ) {
-      const pcl::ImageVariant& tile = m_tiles[Index( row, col )];
-      if ( tile.IsImage() )
-         CopyTile( image, tile, { col * tileSize, row * tileSize }, {} );
+      const int index = Index( row, col );
+      if ( !m_tiles[index].IsImage() )
+         return;
+      const pcl::Rect tileRect = TileRect( row, col );
+      ForBlockRuns( tileRect, m_copiedBlocks[index], [&]( const pcl::Rect& run ) {
+         CopyTile( image, m_tiles[index], { run.x0, run.y0 }, Local( tileRect, run ) );
+      } );
    } );
 }
 
 void TileCache::Swap( pcl::ImageVariant& image )
 {
    ForTilesIn( { 0, 0, m_width, m_height }, [&]( int row, int col ) {
-      pcl::ImageVariant& tile = m_tiles[Index( row, col )];
-      if ( tile.IsImage() )
-         ExchangeTile( image, tile, { col * tileSize, row * tileSize } );
+      const int index = Index( row, col );
+      if ( !m_tiles[index].IsImage() )
+         return;
+      const pcl::Rect tileRect = TileRect( row, col );
+      ForBlockRuns( tileRect, m_copiedBlocks[index], [&]( const pcl::Rect& run ) {
+         ExchangeTilePart( image, m_tiles[index], { run.x0, run.y0 }, Local( tileRect, run ) );
+      } );
    } );
 }
 
-void TileCache::ExchangeTile( pcl::ImageVariant& image, pcl::ImageVariant& tile, const pcl::Point& position )
+void TileCache::ExchangeTilePart( pcl::ImageVariant& image, pcl::ImageVariant& tile, const pcl::Point& position,
+                                  const pcl::Rect& rect )
 {
    pcl::DispatchImage( image, [&]<class P>( pcl::GenericImage<P>& target ) {
-      target.Exchange( static_cast<pcl::GenericImage<P>&>( *tile ), position );
+      target.Exchange( static_cast<pcl::GenericImage<P>&>( *tile ), position, rect );
    } );
 }
 

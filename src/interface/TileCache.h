@@ -5,24 +5,39 @@
 #include "platform/ImageVariant.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 // Pixels of an image kept aside, in a grid of 128 × 128 tiles laid over it
 // (the last column and row smaller), row-major. Each tile is empty or saved:
-// a saved tile holds its whole rectangle of the image, every channel, in the
+// a saved tile holds its rectangle of the image, every channel, in the
 // image's own sample type, as it was when the tile was saved. A saved tile is
 // never overwritten, only released, so it keeps the pixels of its first save.
+//
+// A tile copies its pixels in blocks of 16 × 16, each when a save first
+// touches it: a brush's stroke copies little more than it paints, rather
+// than whole tiles. A block no save has touched is still the same in the
+// image (whoever changes the image saves the area first), so every
+// operation reads, writes back and exchanges only the copied blocks, and the
+// result is that of whole tiles.
 class TileCache
 {
 public:
    static constexpr int tileSize = 128;
+   static constexpr int blockSize = 16;
 
    // A grid of empty tiles over an image of this size (0 × 0 tiles for an
    // image without pixels).
    void Layout( int width, int height );
 
-   // Releases every tile and forgets the grid's entries; the grid's size stays.
+   // Releases every tile and forgets the grid's entries; the grid's size
+   // stays. The storage of the most recently released tiles, up to
+   // keptSpareBytes, stays for the saves of a later session: memory the
+   // system gives a process costs a page fault on first touch, which on
+   // large strokes costs as much as painting them.
    void Clear();
+
+   static constexpr size_t keptSpareBytes = size_t( 64 ) << 20;
 
    // Releases every tile; the grid stays, all of it empty. Costs in
    // proportion to the tiles saved, not to the grid.
@@ -30,6 +45,8 @@ public:
 
    int Rows() const { return m_rows; }
    int Cols() const { return m_cols; }
+   // The saved tiles' storage: only the blocks saves have touched hold the
+   // image's pixels.
    const pcl::Array<pcl::ImageVariant>& Tiles() const { return m_tiles; }
    bool IsSaved( int row, int col ) const { return m_tiles[Index( row, col )].IsImage(); }
    bool IsEmpty() const;
@@ -53,11 +70,11 @@ public:
    // rectangle; the tiles stay saved.
    void Swap( pcl::ImageVariant& image );
 
-   // The image's pixels under a saved tile exchanged with the tile's, and the
-   // part rect (tile coordinates) of a tile written into the image at
-   // position. Both dispatch on the image's sample type; an image of no known
-   // type is left alone.
-   static void ExchangeTile( pcl::ImageVariant& image, pcl::ImageVariant& tile, const pcl::Point& position );
+   // The part rect (tile coordinates) of a tile exchanged with, or written
+   // into, the image at position. Both dispatch on the image's sample type;
+   // an image of no known type is left alone.
+   static void ExchangeTilePart( pcl::ImageVariant& image, pcl::ImageVariant& tile, const pcl::Point& position,
+                                 const pcl::Rect& rect );
    static void CopyTile( pcl::ImageVariant& image, const pcl::ImageVariant& tile, const pcl::Point& position,
                          const pcl::Rect& rect );
 
@@ -77,12 +94,14 @@ public:
          const pcl::Rect tileRect = TileRect( row, col );
          const pcl::Rect part = region.Intersection( tileRect );
          const pcl::ImageVariant& tile = m_tiles[Index( row, col )];
-         const pcl::Point at{ part.x0 - region.x0, part.y0 - region.y0 };
-         if ( tile.IsImage() )
-            out.Apply( static_cast<const pcl::GenericImage<P>&>( *tile ), pcl::ImageOp::Mov, at, -1,
-                       { part.x0 - tileRect.x0, part.y0 - tileRect.y0, part.x1 - tileRect.x0, part.y1 - tileRect.y0 } );
-         else
-            out.Apply( image, pcl::ImageOp::Mov, at, -1, part );
+         const uint64_t copied = tile.IsImage() ? m_copiedBlocks[Index( row, col )] & BlocksUnder( tileRect, part ) : 0;
+         if ( copied != BlocksUnder( tileRect, part ) )
+            out.Apply( image, pcl::ImageOp::Mov, { part.x0 - region.x0, part.y0 - region.y0 }, -1, part );
+         ForBlockRuns( tileRect, copied, [&]( const pcl::Rect& run ) {
+            const pcl::Rect piece = run.Intersection( part );
+            out.Apply( static_cast<const pcl::GenericImage<P>&>( *tile ), pcl::ImageOp::Mov,
+                       { piece.x0 - region.x0, piece.y0 - region.y0 }, -1, Local( tileRect, piece ) );
+         } );
       } );
    }
 
@@ -105,8 +124,54 @@ private:
             f( row, col );
    }
 
-   // Keeps a released tile's pixel storage for a later save of the session.
-   void Release( pcl::ImageVariant& tile );
+   // Keeps a released tile's pixel storage for a later save.
+   void Release( int index );
+
+   // A rectangle of the image in the coordinates of the tile at tileRect.
+   static pcl::Rect Local( const pcl::Rect& tileRect, const pcl::Rect& rect )
+   {
+      return { rect.x0 - tileRect.x0, rect.y0 - tileRect.y0, rect.x1 - tileRect.x0, rect.y1 - tileRect.y0 };
+   }
+
+   // The blocks of the tile at tileRect that a part of it touches: bit
+   // 8 × block row + block column.
+   static uint64_t BlocksUnder( const pcl::Rect& tileRect, const pcl::Rect& part )
+   {
+      if ( part.IsEmpty() )
+         return 0;
+      const pcl::Rect local = Local( tileRect, part );
+      const int firstColumn = local.x0 / blockSize, lastColumn = ( local.x1 - 1 ) / blockSize;
+      const uint64_t rowBits = ( ( uint64_t( 2 ) << lastColumn ) - 1 ) & ~( ( uint64_t( 1 ) << firstColumn ) - 1 );
+      uint64_t blocks = 0;
+      for ( int blockRow = local.y0 / blockSize; blockRow <= ( local.y1 - 1 ) / blockSize; ++blockRow )
+         blocks |= rowBits << ( blocksPerRow * blockRow );
+      return blocks;
+   }
+
+   // Calls f(run) for every horizontal run of the given blocks of the tile
+   // at tileRect, as a rectangle of the image clipped to the tile.
+   template <class F>
+   static void ForBlockRuns( const pcl::Rect& tileRect, uint64_t blocks, F&& f )
+   {
+      for ( int blockRow = 0; blocks != 0; ++blockRow, blocks >>= blocksPerRow )
+      {
+         unsigned row = unsigned( blocks & 0xFF );
+         while ( row != 0 )
+         {
+            const int first = __builtin_ctz( row );
+            const int end = first + __builtin_ctz( ~( row >> first ) );
+            row &= ~( ( ( 1u << end ) - 1 ) & ~( ( 1u << first ) - 1 ) );
+            const pcl::Rect run{ tileRect.x0 + first * blockSize, tileRect.y0 + blockRow * blockSize,
+                                 tileRect.x0 + end * blockSize, tileRect.y0 + ( blockRow + 1 ) * blockSize };
+            f( run.Intersection( tileRect ) );
+         }
+      }
+   }
+
+   static constexpr int blocksPerRow = tileSize / blockSize;
+
+   // Frees the oldest spares beyond the given size.
+   void KeepSparesWithin( size_t bytes );
 
    // A released tile of the image's sample type, channels and the
    // rectangle's size, or a handle without an image.
@@ -132,8 +197,10 @@ private:
    int m_rows = 0;
    int m_cols = 0;
    pcl::Array<pcl::ImageVariant> m_tiles;
+   std::vector<uint64_t> m_copiedBlocks;  // per tile, the blocks it holds
    std::vector<int> m_savedIndices;  // every tile saved since the last release of all
-   // Released tiles, whose storage later saves reuse: a translucent stroke's
-   // snapshot tiles are released after every stroke. Freed with Clear().
+   // Released tiles, oldest first, whose storage later saves reuse: a
+   // translucent stroke's snapshot tiles are released after every stroke,
+   // and a session's tiles when it ends.
    std::vector<pcl::ImageVariant> m_spares;
 };

@@ -119,20 +119,26 @@ public:
          CopyRows( source.PixelData( c ), source.Width(), rect, PixelData( first + c ), m_width, position );
    }
 
-   // Swaps every sample of tile with the samples of the tile's area of this
-   // image whose top-left corner is at position, in every channel.
-   void Exchange( GenericImage& tile, const Point& position )
+   // Swaps the samples of the part rect of tile (the whole of it when rect
+   // is empty) with those of the area of this image whose top-left corner is
+   // at position, in every channel.
+   void Exchange( GenericImage& tile, const Point& position, Rect rect = {} )
    {
-      CheckInside( { position.x, position.y, position.x + tile.Width(), position.y + tile.Height() } );
+      if ( rect.IsEmpty() )
+         rect = { 0, 0, tile.Width(), tile.Height() };
+      tile.CheckInside( rect );
+      CheckInside( { position.x, position.y, position.x + rect.Width(), position.y + rect.Height() } );
       if ( tile.NumberOfChannels() != m_numberOfChannels )
          throw Error( "Exchange: the images have different channels." );
       for ( int c = 0; c < m_numberOfChannels; ++c )
       {
          sample* here = PixelData( c );
          sample* there = tile.PixelData( c );
-         for ( int y = 0; y < tile.Height(); ++y )
-            std::swap_ranges( there + size_t( y ) * tile.Width(), there + size_t( y + 1 ) * tile.Width(),
-                              here + size_t( position.y + y ) * m_width + position.x );
+         for ( int y = 0; y < rect.Height(); ++y )
+         {
+            sample* row = there + size_t( rect.y0 + y ) * tile.Width() + rect.x0;
+            std::swap_ranges( row, row + rect.Width(), here + size_t( position.y + y ) * m_width + position.x );
+         }
       }
    }
 

@@ -182,16 +182,20 @@ TEST_F( ImageWindowWidgetTest, ARedrawRequestRepaintsItsRectangle )
    QApplication::processEvents();
    Recorder().updateQueries.clear();
    widget->RegenerateImageRect( pcl::DRect{ 30, 10, 32, 12 } );
+   while ( widget->RepaintPending() )  // repaints wait for the end of the screen's frame
+      QApplication::processEvents( QEventLoop::WaitForMoreEvents, 50 );
    QApplication::processEvents();
 
+   // The repaint covers the rectangle widened to whole cells of the 16-pixel
+   // grid of the viewport: at zoom 2, at most 8 image pixels on either side.
    ASSERT_FALSE( Recorder().updateQueries.empty() );
    const pcl::DRect asked = Recorder().updateQueries.back();
    EXPECT_LE( asked.x0, 30 - 0.5 );
    EXPECT_LE( asked.y0, 10 - 0.5 );
    EXPECT_GE( asked.x1, 32 + 0.5 );
    EXPECT_GE( asked.y1, 12 + 0.5 );
-   EXPECT_LT( asked.Width(), 8 );
-   EXPECT_LT( asked.Height(), 8 );
+   EXPECT_LT( asked.Width(), 2 + 2 * 8 + 2 );
+   EXPECT_LT( asked.Height(), 2 + 2 * 8 + 2 );
 }
 
 } // namespace

@@ -178,6 +178,25 @@ TYPED_TEST( SessionTiles, SwappingExchangesPaintedAndUnpaintedPixels )
    EXPECT_TRUE( session.ui->tiles.IsEmpty() );
 }
 
+// The tiles copy only the blocks saves touch: a region read across saved and
+// never-saved parts of tiles, edge tiles included, is the image as it was.
+TYPED_TEST( SessionTiles, ARegionReadAcrossSavedAndUnsavedPartsIsTheFirstImage )
+{
+   InstallCorvaneModuleOnce();
+   PaintedSession<TypeParam> session;
+   for ( const pcl::Rect& region : { pcl::Rect{ 0, 0, 300, 200 }, pcl::Rect{ 50, 30, 140, 110 },
+                                     pcl::Rect{ 255, 120, 300, 200 } } )
+   {
+      pcl::GenericImage<TypeParam> read;
+      session.ui->tiles.ReadRegion( session.image, region, read );
+      pcl::GenericImage<TypeParam> expected;
+      expected.Assign( session.before, region );
+      pcl::GenericImage<TypeParam> readPart;
+      readPart.Assign( read, { 0, 0, region.Width(), region.Height() } );
+      EXPECT_TRUE( SamePixels( readPart, expected ) ) << region.x0 << ' ' << region.y0;
+   }
+}
+
 TEST_F( InterfaceTest, BeginningASessionAddsTheViewAndItsMaskAsTargets )
 {
    TestWindow& image = host.OpenWindow( "Image", GreyImage( 20, 20 ) );

@@ -32,6 +32,11 @@ void Record( const std::string& request )
    InteractiveTestHost::Current().requests.push_back( request );
 }
 
+bool RecordingRedraws()
+{
+   return InteractiveTestHost::Current().recordRedraws;
+}
+
 std::string RectText( double x0, double y0, double x1, double y1 )
 {
    std::ostringstream text;
@@ -81,10 +86,12 @@ pcl::HostServices TestServices()
    s.windowSelectView = []( pcl::HostWindow*, pcl::HostView* ) {};
    s.windowBringToFront = []( pcl::HostWindow* ) {};
    s.windowRegenerateImageRect = []( pcl::HostWindow* w, double x0, double y0, double x1, double y1 ) {
-      Record( "regenerate " + AsWindow( w ).mainView.id + ' ' + RectText( x0, y0, x1, y1 ) );
+      if ( RecordingRedraws() )
+         Record( "regenerate " + AsWindow( w ).mainView.id + ' ' + RectText( x0, y0, x1, y1 ) );
    };
    s.windowUpdateImageRect = []( pcl::HostWindow* w, double x0, double y0, double x1, double y1 ) {
-      Record( "update " + AsWindow( w ).mainView.id + ' ' + RectText( x0, y0, x1, y1 ) );
+      if ( RecordingRedraws() )
+         Record( "update " + AsWindow( w ).mainView.id + ' ' + RectText( x0, y0, x1, y1 ) );
    };
    s.windowRegenerateViewport = []( pcl::HostWindow* w ) { Record( "regenerate-viewport " + AsWindow( w ).mainView.id ); };
    s.windowDisplayPixelRatio = []( pcl::HostWindow* ) { return 1.0; };

@@ -73,6 +73,9 @@ public:
    // "error TEXT", and the drawing: "composition OP", "antialiasing on",
    // "pen COLOR WIDTH STYLE CAP JOIN", "brush STYLE", "ellipse x0 y0 x1 y1".
    std::vector<std::string> requests;
+   // Benchmarks turn the recording of redraw requests off: formatting their
+   // rectangles would cost more than the interface's own work.
+   bool recordRedraws = true;
    std::vector<pcl::HostView*> dynamicTargets;
    TestWindow* activeWindow = nullptr;
 
