@@ -14,9 +14,9 @@
 // image's own sample type, as it was when the tile was saved. A saved tile is
 // never overwritten, only released, so it keeps the pixels of its first save.
 //
-// A tile copies its pixels in blocks of 16 × 16, each when a save first
+// A tile copies its pixels in blocks of 32 × 16, each when a save first
 // touches it: a brush's stroke copies little more than it paints, rather
-// than whole tiles. A block no save has touched is still the same in the
+// than whole tiles, in row pieces long enough to copy at full speed. A block no save has touched is still the same in the
 // image (whoever changes the image saves the area first), so every
 // operation reads, writes back and exchanges only the copied blocks, and the
 // result is that of whole tiles.
@@ -24,7 +24,8 @@ class TileCache
 {
 public:
    static constexpr int tileSize = 128;
-   static constexpr int blockSize = 16;
+   static constexpr int blockWidth = 32;
+   static constexpr int blockHeight = 16;
 
    // A grid of empty tiles over an image of this size (0 × 0 tiles for an
    // image without pixels).
@@ -134,16 +135,16 @@ private:
    }
 
    // The blocks of the tile at tileRect that a part of it touches: bit
-   // 8 × block row + block column.
+   // blocksPerRow × block row + block column.
    static uint64_t BlocksUnder( const pcl::Rect& tileRect, const pcl::Rect& part )
    {
       if ( part.IsEmpty() )
          return 0;
       const pcl::Rect local = Local( tileRect, part );
-      const int firstColumn = local.x0 / blockSize, lastColumn = ( local.x1 - 1 ) / blockSize;
+      const int firstColumn = local.x0 / blockWidth, lastColumn = ( local.x1 - 1 ) / blockWidth;
       const uint64_t rowBits = ( ( uint64_t( 2 ) << lastColumn ) - 1 ) & ~( ( uint64_t( 1 ) << firstColumn ) - 1 );
       uint64_t blocks = 0;
-      for ( int blockRow = local.y0 / blockSize; blockRow <= ( local.y1 - 1 ) / blockSize; ++blockRow )
+      for ( int blockRow = local.y0 / blockHeight; blockRow <= ( local.y1 - 1 ) / blockHeight; ++blockRow )
          blocks |= rowBits << ( blocksPerRow * blockRow );
       return blocks;
    }
@@ -155,20 +156,21 @@ private:
    {
       for ( int blockRow = 0; blocks != 0; ++blockRow, blocks >>= blocksPerRow )
       {
-         unsigned row = unsigned( blocks & 0xFF );
+         unsigned row = unsigned( blocks & ( ( 1u << blocksPerRow ) - 1 ) );
          while ( row != 0 )
          {
             const int first = __builtin_ctz( row );
             const int end = first + __builtin_ctz( ~( row >> first ) );
             row &= ~( ( ( 1u << end ) - 1 ) & ~( ( 1u << first ) - 1 ) );
-            const pcl::Rect run{ tileRect.x0 + first * blockSize, tileRect.y0 + blockRow * blockSize,
-                                 tileRect.x0 + end * blockSize, tileRect.y0 + ( blockRow + 1 ) * blockSize };
+            const pcl::Rect run{ tileRect.x0 + first * blockWidth, tileRect.y0 + blockRow * blockHeight,
+                                 tileRect.x0 + end * blockWidth, tileRect.y0 + ( blockRow + 1 ) * blockHeight };
             f( run.Intersection( tileRect ) );
          }
       }
    }
 
-   static constexpr int blocksPerRow = tileSize / blockSize;
+   static constexpr int blocksPerRow = tileSize / blockWidth;
+   static_assert( blocksPerRow * ( tileSize / blockHeight ) <= 64, "a tile's blocks are the bits of a uint64_t" );
 
    // Frees the oldest spares beyond the given size.
    void KeepSparesWithin( size_t bytes );
