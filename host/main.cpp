@@ -64,6 +64,12 @@ CommandLine ParseCommandLine( int argc, char** argv )
    for ( int i = 1; i < argc; ++i )
    {
       std::string argument = argv[i];
+      if ( argument == "--help" || argument == "-h" )
+      {
+         line.command = "help";  // wherever it stands: no command runs
+         line.arguments.clear();
+         return line;
+      }
       if ( argument == "--module" )
       {
          if ( ++i == argc )
@@ -122,6 +128,11 @@ int RunInstance( const CommandLine& line )
 
 int Run( const CommandLine& line )
 {
+   if ( line.command == "help" )
+   {
+      std::cout << usageText;
+      return 0;
+   }
    if ( line.command == "info" )
       return RunInfo( line );
    if ( line.command == "instance" )

@@ -31,4 +31,8 @@ refuse 1 "Cannot write" instance "$fixtures/painting.json" -o "$work/no/such/dir
 refuse 2 "usage:" instance "$fixtures/painting.json"
 refuse 2 "unknown command 'paint'" paint
 refuse 2 "no command given"
+# --help anywhere prints the usage and runs nothing (no demo folder named --help).
+(cd "$work" && "$host" demo --help >help.txt) || { echo "demo --help failed"; exit 1; }
+grep -qF "usage:" "$work/help.txt" || { echo "--help printed no usage"; exit 1; }
+[ ! -e "$work/--help" ] || { echo "demo --help wrote a folder"; exit 1; }
 echo "bad input: ok"
