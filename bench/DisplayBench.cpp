@@ -27,6 +27,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -41,6 +42,7 @@ struct DisplayFigures
 {
    double stroke = 0;
    double again = 0;  // the same stroke once more: its tiles saved already
+   double hover = 0;  // the same moves without a button: the event loop and the cursor
    double direct = 0;
    size_t dabs = 0;
 };
@@ -71,7 +73,7 @@ double SecondsOf( F&& f )
 void WaitForDisplay( const corvane_host::ImageWindowWidget& widget )
 {
    while ( widget.RepaintPending() )
-      QApplication::processEvents( QEventLoop::WaitForMoreEvents, 50 );
+      QApplication::processEvents( QEventLoop::WaitForMoreEvents );
    QApplication::processEvents();
 }
 
@@ -140,6 +142,17 @@ void BM_StrokeOnScreen( benchmark::State& state )
          SendMouse( viewport, window, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton );
          WaitForDisplay( widget );
       };
+      auto hover = [&] {
+         for ( int i = 1; i <= moves; ++i )
+         {
+            const double t = double( i ) / moves;
+            SendMouse( viewport, window, QEvent::MouseMove,
+                       { from.x + t * ( to.x - from.x ), from.y + t * ( to.y - from.y ) }, Qt::NoButton, Qt::NoButton );
+            QApplication::processEvents();
+         }
+         WaitForDisplay( widget );
+      };
+      Figures().hover = std::min( SecondsOf( hover ), SecondsOf( hover ) );
       Figures().stroke = SecondsOf( paintStroke );
       Figures().again = SecondsOf( paintStroke );
 
@@ -167,6 +180,8 @@ const bool s_summary = benchsummary::Register( [] {
                 f.stroke * 1e3, f.direct * 1e3, f.stroke / f.direct );
    std::printf( "  the same stroke again, its tiles saved already: %.1f ms = %.2f\n", f.again * 1e3,
                 f.again / f.direct );
+   std::printf( "  the same moves without painting (event loop and cursor alone): %.1f ms = %.2f\n", f.hover * 1e3,
+                f.hover / f.direct );
 } );
 
 } // namespace

@@ -30,7 +30,7 @@ uint8_t DisplayByte( typename P::sample s )
       return 0;
    if ( v >= 1 )
       return 255;
-   return uint8_t( std::lround( v * 255 ) );
+   return uint8_t( v * 255 + 0.5 );  // v * 255 is positive: rounds half up, as lround
 }
 
 } // namespace corvane_host

@@ -5,6 +5,7 @@
 #include "platform/GenericImage.h"
 #include "platform/SampleTypeDispatch.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -15,6 +16,7 @@ namespace
 {
 
 const QRgb background = qRgb( 64, 64, 64 );
+
 const QColor maskTint( 255, 0, 0 );
 constexpr double maskTintStrength = 0.5;
 
@@ -31,9 +33,22 @@ std::vector<int> SourceIndices( int first, int count, int imageLength, double or
    return indices;
 }
 
+// The line of the picture for row y of a rectangle placed at origin.
+QRgb* PictureLine( QImage& picture, const QPoint& origin, int y )
+{
+   return reinterpret_cast<QRgb*>( picture.scanLine( origin.y() + y ) ) + origin.x();
+}
+
+void FillBackground( QImage& picture, const QPoint& origin, const QSize& size )
+{
+   for ( int y = 0; y < size.height(); ++y )
+      std::fill_n( PictureLine( picture, origin, y ), size.width(), background );
+}
+
+// Every pixel of the rectangle, placed at origin in the picture.
 template <class P>
 void RenderRows( const pcl::GenericImage<P>& image, const std::vector<int>& columns, const std::vector<int>& rows,
-                 QImage& picture )
+                 QImage& picture, const QPoint& origin )
 {
    // The colour planes, the one grey plane three times over.
    const bool color = image.NumberOfNominalChannels() == 3;
@@ -43,31 +58,34 @@ void RenderRows( const pcl::GenericImage<P>& image, const std::vector<int>& colu
    const size_t width = size_t( image.Width() );
    for ( int y = 0; y < int( rows.size() ); ++y )
    {
+      QRgb* line = PictureLine( picture, origin, y );
       if ( rows[y] < 0 )
+      {
+         std::fill_n( line, columns.size(), background );
          continue;
+      }
       const size_t offset = size_t( rows[y] ) * width;
       const typename P::sample* red = planes[0] + offset;
       const typename P::sample* green = planes[1] + offset;
       const typename P::sample* blue = planes[2] + offset;
-      auto* line = reinterpret_cast<QRgb*>( picture.scanLine( y ) );
       for ( int x = 0; x < int( columns.size() ); ++x )
       {
          const int k = columns[x];
-         if ( k >= 0 )
-            line[x] = qRgb( DisplayByte<P>( red[k] ), DisplayByte<P>( green[k] ), DisplayByte<P>( blue[k] ) );
+         line[x] = k >= 0 ? qRgb( DisplayByte<P>( red[k] ), DisplayByte<P>( green[k] ), DisplayByte<P>( blue[k] ) )
+                          : background;
       }
    }
 }
 
 template <class P>
 void TintRows( const pcl::GenericImage<P>& mask, bool inverted, const std::vector<int>& columns,
-               const std::vector<int>& rows, QImage& picture )
+               const std::vector<int>& rows, QImage& picture, const QPoint& origin )
 {
    for ( int y = 0; y < int( rows.size() ); ++y )
    {
       if ( rows[y] < 0 )
          continue;
-      auto* line = reinterpret_cast<QRgb*>( picture.scanLine( y ) );
+      QRgb* line = PictureLine( picture, origin, y );
       for ( int x = 0; x < int( columns.size() ); ++x )
       {
          if ( columns[x] < 0 )
@@ -84,28 +102,45 @@ void TintRows( const pcl::GenericImage<P>& mask, bool inverted, const std::vecto
    }
 }
 
-} // namespace
-
-QImage RenderViewport( const pcl::AbstractImage& image, const Viewport& viewport, const QRect& rect,
-                       const MaskOverlay& overlay )
+// Renders the viewport rectangle rect into picture with its corner at origin.
+void RenderAt( QImage& picture, const QPoint& origin, const pcl::AbstractImage& image, const Viewport& viewport,
+               const QRect& rect, const MaskOverlay& overlay )
 {
-   QImage picture( rect.size(), QImage::Format_RGB32 );
-   picture.fill( background );
-   const pcl::DPoint origin = viewport.ImageToViewport( pcl::DPoint{ 0, 0 } );
+   const pcl::DPoint imageOrigin = viewport.ImageToViewport( pcl::DPoint{ 0, 0 } );
    const std::vector<int> columns
-      = SourceIndices( rect.left(), rect.width(), image.Width(), origin.x, viewport.Zoom() );
-   const std::vector<int> rows = SourceIndices( rect.top(), rect.height(), image.Height(), origin.y, viewport.Zoom() );
-   pcl::DispatchImage( image, [&]<class P>( const pcl::GenericImage<P>& typed ) {
+      = SourceIndices( rect.left(), rect.width(), image.Width(), imageOrigin.x, viewport.Zoom() );
+   const std::vector<int> rows
+      = SourceIndices( rect.top(), rect.height(), image.Height(), imageOrigin.y, viewport.Zoom() );
+   const bool rendered = pcl::DispatchImage( image, [&]<class P>( const pcl::GenericImage<P>& typed ) {
       if constexpr ( !P::isComplex )
-         RenderRows( typed, columns, rows, picture );
+         RenderRows( typed, columns, rows, picture, origin );
+      else
+         FillBackground( picture, origin, rect.size() );
    } );
+   if ( !rendered )
+      FillBackground( picture, origin, rect.size() );
    const bool maskFits = overlay.mask != nullptr && overlay.mask->Width() == image.Width()
                          && overlay.mask->Height() == image.Height();
    if ( maskFits )
       pcl::DispatchImage( *overlay.mask, [&]<class P>( const pcl::GenericImage<P>& typed ) {
          if constexpr ( !P::isComplex )
-            TintRows( typed, overlay.inverted, columns, rows, picture );
+            TintRows( typed, overlay.inverted, columns, rows, picture, origin );
       } );
+}
+
+} // namespace
+
+void RenderViewportInto( QImage& picture, const pcl::AbstractImage& image, const Viewport& viewport,
+                         const QRect& rect, const MaskOverlay& overlay )
+{
+   RenderAt( picture, rect.topLeft(), image, viewport, rect, overlay );
+}
+
+QImage RenderViewport( const pcl::AbstractImage& image, const Viewport& viewport, const QRect& rect,
+                       const MaskOverlay& overlay )
+{
+   QImage picture( rect.size(), QImage::Format_RGB32 );
+   RenderAt( picture, QPoint( 0, 0 ), image, viewport, rect, overlay );
    return picture;
 }
 

@@ -25,4 +25,10 @@ struct MaskOverlay
 QImage RenderViewport( const pcl::AbstractImage& image, const Viewport& viewport, const QRect& rect,
                        const MaskOverlay& overlay = {} );
 
+// The same rendering written into a picture (32-bit RGB) that holds the
+// whole viewport, at the rectangle's own place; the rectangle must lie
+// inside the picture.
+void RenderViewportInto( QImage& picture, const pcl::AbstractImage& image, const Viewport& viewport,
+                         const QRect& rect, const MaskOverlay& overlay = {} );
+
 } // namespace corvane_host

@@ -139,13 +139,17 @@ void ImageWindowWidget::PaintViewport( QPainter& painter, const QRect& rect )
    PaintDynamicDrawing( painter, rect );
 }
 
+MaskOverlay ImageWindowWidget::Overlay() const
+{
+   MaskOverlay overlay;
+   if ( m_maskShown && m_window.Mask() != nullptr && CurrentView().IsMainView() )
+      overlay = { &m_window.Mask()->Image(), m_window.IsMaskInverted() };
+   return overlay;
+}
+
 QImage ImageWindowWidget::RenderRect( const QRect& rect ) const
 {
-   View& view = CurrentView();
-   MaskOverlay overlay;
-   if ( m_maskShown && m_window.Mask() != nullptr && view.IsMainView() )
-      overlay = { &m_window.Mask()->Image(), m_window.IsMaskInverted() };
-   return RenderViewport( view.Image(), m_window.Viewport(), rect, overlay );
+   return RenderViewport( CurrentView().Image(), m_window.Viewport(), rect, Overlay() );
 }
 
 void ImageWindowWidget::RenderStaleParts( const QRect& rect )
@@ -159,9 +163,8 @@ void ImageWindowWidget::RenderStaleParts( const QRect& rect )
    const QRegion due = m_stale.intersected( rect );
    if ( due.isEmpty() )
       return;
-   QPainter painter( &m_rendered );
    for ( const QRect& part : due )
-      painter.drawImage( part.topLeft(), RenderRect( part ) );
+      RenderViewportInto( m_rendered, CurrentView().Image(), m_window.Viewport(), part, Overlay() );
    m_stale -= due;
 }
 

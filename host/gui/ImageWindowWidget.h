@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/ImageRendering.h"
 #include "gui/RepaintPacer.h"
 #include "interactive/WindowDisplay.h"
 
@@ -85,6 +86,8 @@ private:
    void PaintDynamicDrawing( QPainter& painter, const QRect& rect );
    // The image under a rectangle of the viewport, rendered from its samples.
    QImage RenderRect( const QRect& rect ) const;
+   // The mask overlay shown, if any.
+   MaskOverlay Overlay() const;
    // Brings the parts of the kept rendering inside the rectangle up to date.
    void RenderStaleParts( const QRect& rect );
    // The pixels under the area changed: rendered anew at the next paint.

@@ -34,7 +34,7 @@ QRect GridAlignedArea( const QRect& area )
 RepaintPacer::RepaintPacer( QWidget& target ) : m_target( target )
 {
    m_frameEnd.setSingleShot( true );
-   m_frameEnd.setTimerType( Qt::PreciseTimer );
+   m_frameEnd.setTimerType( Qt::CoarseTimer );
    connect( &m_frameEnd, &QTimer::timeout, this, [this] { Flush(); } );
 }
 

@@ -97,9 +97,12 @@ void TileCache::Save( const pcl::ImageVariant& image, const pcl::Rect& rect )
             m_tiles[index] = TakeSpare<P>( source, tileRect );
             if ( !m_tiles[index].IsImage() )
             {
+               // Written whole at once: a spare reused for other blocks later
+               // then finds its memory in place, not a page fault per page.
                pcl::GenericImage<P> storage;
                storage.AllocateData( tileRect.Width(), tileRect.Height(), source.NumberOfChannels(),
                                      source.ColorSpace() );
+               storage.Fill( typename P::sample() );
                m_tiles[index] = pcl::ImageVariant::Owning( std::move( storage ) );
             }
             m_savedIndices.push_back( index );

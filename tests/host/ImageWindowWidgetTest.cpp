@@ -183,7 +183,7 @@ TEST_F( ImageWindowWidgetTest, ARedrawRequestRepaintsItsRectangle )
    Recorder().updateQueries.clear();
    widget->RegenerateImageRect( pcl::DRect{ 30, 10, 32, 12 } );
    while ( widget->RepaintPending() )  // repaints wait for the end of the screen's frame
-      QApplication::processEvents( QEventLoop::WaitForMoreEvents, 50 );
+      QApplication::processEvents( QEventLoop::WaitForMoreEvents );
    QApplication::processEvents();
 
    // The repaint covers the rectangle widened to whole cells of the 16-pixel
