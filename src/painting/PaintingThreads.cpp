@@ -8,8 +8,8 @@
 namespace
 {
 
-// How long a helper waits awake for the next dab before it sleeps: longer
-// than the gap between two dabs of a replay.
+// How long a helper waits awake for the next job before it sleeps: longer
+// than the gap between two runs of a replay.
 constexpr std::chrono::microseconds spinTime( 200 );
 
 inline void Pause()

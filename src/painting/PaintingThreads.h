@@ -1,10 +1,10 @@
 #pragma once
 
-// The module's painting threads: a small pool that splits the work inside
-// one dab (its window's rows) between the calling thread and helpers, for
-// the batch road. Dabs stay in order: a dab is finished on every thread
-// before the call that paints it returns. Helpers spin for a short while
-// after a dab, so that the next dab of a replay finds them awake, then sleep.
+// The module's painting threads: a small pool that splits the painting of
+// dabs into bands of rows (WindowBands.h) between the calling thread and
+// helpers, for the batch road. Each call returns once every band is done.
+// Helpers spin for a short while after a job, so that the next one finds
+// them awake, then sleep.
 
 #include <atomic>
 #include <condition_variable>
@@ -29,7 +29,7 @@ public:
    PaintingThreads( const PaintingThreads& ) = delete;
    PaintingThreads& operator=( const PaintingThreads& ) = delete;
 
-   // Threads that paint a dab, the calling one included.
+   // Threads that paint, the calling one included.
    int Threads() const { return int( m_helpers.size() ) + 1; }
 
    // Calls work(part) for every part in [0, parts), spread over the threads,
@@ -71,8 +71,8 @@ private:
    std::mutex m_errorMutex;
 };
 
-// The threads on which the calling thread paints large dabs while the scope
-// lasts; without a scope every dab is painted on the calling thread alone.
+// The threads on which the calling thread paints while the scope lasts;
+// without a scope every dab is painted on the calling thread alone.
 class PaintingThreadsScope
 {
 public:

@@ -62,7 +62,7 @@ TYPED_TEST( ParallelReplay, MatchesSingleThreadedReplay )
 {
    using T = TypeParam;
    // The largest dabs are big enough to be split.
-   ASSERT_GE( int64_t( 121 ) * 121 * 3, parallelDabSamples );
+   ASSERT_GE( int64_t( 121 ) * 121 * 3, parallelPaintSamples );
 
    pcl::GenericImage<T> ownMask = NoiseImage<T>( 160, 120, pcl::ColorSpace::Gray, 0, 29 );
    pcl::UInt8Image colorMask = NoiseImage<pcl::UInt8PixelTraits>( 150, 120, pcl::ColorSpace::RGB, 0, 31 );
