@@ -60,11 +60,6 @@ void ReplaySequence( pcl::GenericImage<T>& target, const pcl::GenericImage<M>& m
    }
 }
 
-} // namespace detail
-
-namespace detail
-{
-
 // Most dabs painted between two status reports: a long run is painted in
 // parts of this many dabs, so that progress and a user abort are heard
 // within each part.

@@ -224,8 +224,8 @@ private:
 // Dabs of one brush on one target from one source, unscaled, without a
 // mask: the channel plan, the kernel for the unscaled size (through the
 // cache), the target made unique once per painted channel (also when no dab
-// reaches it), and, when target and source share pixels, the walk and the
-// kernel's runs, all fixed at construction. Then, for each dab, its window
+// reaches it), and, when target and source have pixels in common, the walk
+// and the kernel's runs, all fixed at construction. Then, for each dab, its window
 // clipped to the pixels that target and source both have, painted whole or
 // in bands of rows from any threads at once. The kernel stays valid while no
 // other brush is acquired.
