@@ -1,8 +1,9 @@
 // The batch road on all cores: a replay of 200 strokes of 20 dabs of radius
 // 75 on a 6000 × 4000 RGB 32-bit float image, on one thread and on every
-// processor this process may run on, in the same run. Each large dab is
-// split in bands of rows over the threads; the speed-up printed at the end
-// is single-threaded time over threaded time (goal: at least 3 on 8 cores).
+// processor this process may run on, in the same run. Each stroke is
+// painted in bands of rows over the threads, every band receiving all the
+// stroke's dabs in order; the speed-up printed at the end is
+// single-threaded time over threaded time (goal: at least 3 on 8 cores).
 
 #include "BenchSummary.h"
 #include "ScatteredStrokes.h"

@@ -9,6 +9,7 @@
 #include "painting/PaintingThreads.h"
 #include "platform/Error.h"
 
+#include <algorithm>
 #include <span>
 
 namespace detail
@@ -28,9 +29,9 @@ DabScale ReplayScale( const pcl::GenericImage<T>& target, const CorvaneInstance&
    return {};
 }
 
-// The run's offset: its first dab minus its stroke's anchor. It reaches every
-// painter of the run and changes no pixel; computed with wrap-around so that
-// extreme stored coordinates cannot overflow.
+// The run's offset: its first dab minus its stroke's anchor. It is handed to
+// the run and changes no pixel; computed with wrap-around so that extreme
+// stored coordinates cannot overflow.
 inline DabOffset RunOffset( const SequenceEntry& first, const BrushAction& action )
 {
    return { int32_t( uint32_t( first.x ) - uint32_t( action.anchorX ) ),
@@ -41,8 +42,8 @@ template <class T, class M>
 void ReplaySequence( pcl::GenericImage<T>& target, const pcl::GenericImage<M>& mask, bool maskInverted,
                      const CorvaneInstance& instance )
 {
-   // Large dabs are painted on all the process's processors, unless the
-   // caller chose the threads.
+   // Runs are painted in bands of rows on all the process's processors,
+   // unless the caller chose the threads.
    PaintingThreads* chosen = PaintingThreadsScope::Current();
    const PaintingThreadsScope threads( chosen != nullptr ? *chosen : PaintingThreads::Shared() );
    const DabScale scale = ReplayScale( target, instance );
@@ -59,11 +60,31 @@ void ReplaySequence( pcl::GenericImage<T>& target, const pcl::GenericImage<M>& m
    }
 }
 
+// Most dabs painted between two status reports: a long run is painted in
+// parts of this many dabs, so that progress and a user abort are heard
+// within each part.
+inline constexpr size_t dabsPerReport = 32;
+
+// Paints the dabs at the positions, in order, with dabs, part after part,
+// and steps the target's monitor once per dab when its part is painted
+// (which raises ProcessAborted after a user abort).
+template <class T, class Dabs>
+void PaintRunDabs( pcl::GenericImage<T>& target, Dabs& dabs, std::span<const SequenceEntry> positions )
+{
+   for ( size_t first = 0; first < positions.size(); first += dabsPerReport )
+   {
+      const auto part = positions.subspan( first, std::min( dabsPerReport, positions.size() - first ) );
+      PaintDabsAt( dabs, part );
+      for ( size_t dab = 0; dab < part.size(); ++dab )
+         ++target.Status();
+   }
+}
+
 } // namespace detail
 
 template <class T, class M>
 size_t ApplySequenceRun( pcl::GenericImage<T>& target, const pcl::GenericImage<M>& mask, bool maskInverted,
-                         size_t firstRow, const DabOffset& offset, const DabScale& scale,
+                         size_t firstRow, const DabOffset& /*offset*/, const DabScale& scale,
                          const CorvaneInstance& instance, RunSnapshot<T>& snapshot )
 {
    const auto& sequence = instance.sequence;
@@ -74,19 +95,23 @@ size_t ApplySequenceRun( pcl::GenericImage<T>& target, const pcl::GenericImage<M
    const std::span<const SequenceEntry> dabs( &sequence[firstRow], end - firstRow );
    const BrushSettings& settings = instance.actions[index].settings;
 
-   // Only dabs that the general painter hands to the direct painter read
-   // their source. For a translucent brush that source is the target as it
-   // was before the run: the run hands those dabs to the direct painter
-   // itself, with the part of the snapshot they read.
-   if ( settings.opacity < 1.0f && IsDirectDab( scale, mask ) )
+   // All the dabs of a run have one brush, scale and mask, so one painter
+   // serves them all. Only unscaled dabs without a mask (the direct
+   // painter's) read a source: for a translucent brush the target as it was
+   // before the run, the part of it that the snapshot keeps, else the target
+   // itself.
+   if ( IsDirectDab( scale, mask ) )
    {
-      const DirectSource<T> source = snapshot.Capture( dabs, settings.size );
-      for ( const SequenceEntry& dab : dabs )
-         PaintDabDirect( target, source, settings, dab );
+      const DirectSource<T> source =
+         settings.opacity < 1.0f ? snapshot.Capture( dabs, settings.size ) : DirectSource<T>{ target };
+      DirectDabs<T, T> painter( target, source, settings );
+      detail::PaintRunDabs( target, painter, dabs );
    }
    else
-      for ( const SequenceEntry& dab : dabs )
-         PaintDabGeneral<T, T, M>( target, target, mask, maskInverted, settings, dab, offset, scale );
+   {
+      GeneralDabs<T, M> painter( target, mask, maskInverted, settings, scale );
+      detail::PaintRunDabs( target, painter, dabs );
+   }
    return end;
 }
 

@@ -34,6 +34,15 @@ struct DabWindow
       return rows;
    }
 
+   // The rows of this window between image rows top and bottom (exclusive),
+   // same columns; empty when there are none.
+   DabWindow RowsBetween( int top, int bottom ) const
+   {
+      const int first = std::max( top, this->top ) - this->top;
+      const int end = std::min( bottom, this->top + height ) - this->top;
+      return first < end ? Rows( first, end - first ) : DabWindow();
+   }
+
    // The window of a dab centred on position, clipped to [0, columns) ×
    // [0, rows). A negative radius gives an empty window.
    static DabWindow Clip( const SequenceEntry& position, const BrushKernelWeights& kernel, int columns, int rows )

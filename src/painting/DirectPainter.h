@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace detail
@@ -220,41 +221,75 @@ private:
 
 } // namespace detail
 
-// One dab: the channel plan, the kernel for the unscaled size (through the
-// cache), the target made unique once per painted channel (also when the
-// window misses it), the window clipped to the pixels that target and source
-// both have, the walk, and one status-monitor step once the dab is painted
-// (which raises ProcessAborted after a user abort).
+// Dabs of one brush on one target from one source, unscaled, without a
+// mask: the channel plan, the kernel for the unscaled size (through the
+// cache), the target made unique once per painted channel (also when no dab
+// reaches it), and, when target and source have pixels in common, the walk
+// and the kernel's runs, all fixed at construction. Then, for each dab, its window
+// clipped to the pixels that target and source both have, painted whole or
+// in bands of rows from any threads at once. The kernel stays valid while no
+// other brush is acquired.
+template <class T, class S>
+class DirectDabs
+{
+public:
+   DirectDabs( pcl::GenericImage<T>& target, const DirectSource<S>& source, const BrushSettings& settings )
+      : m_plan( DirectChannelPlan::Of( target, source.pixels ) ),
+        m_kernel( AcquireBrushKernel( settings ) ),
+        m_white( settings.color != 0 )
+   {
+      for ( int j = 0; j < m_plan.paintedChannels; ++j )
+         target.EnsureUnique();
+      if ( target.IsEmpty() || source.pixels.IsEmpty() )
+         return;
+      m_left = std::max( 0, source.originX );
+      m_top = std::max( 0, source.originY );
+      m_right = std::min<int64_t>( target.Width(), int64_t( source.originX ) + source.pixels.Width() );
+      m_bottom = std::min<int64_t>( target.Height(), int64_t( source.originY ) + source.pixels.Height() );
+      if ( m_right <= m_left || m_bottom <= m_top || m_kernel.radius < 0 )
+         return;
+      m_walk.emplace( target, source, m_plan, settings );
+      const detail::DirectPixelClassifier classify( DirectBlendTerms::FromSoftness( settings.softness ), m_white );
+      m_runs = &AcquireKernelRuns( m_white ? KernelRunsKind::directWhite : KernelRunsKind::directBlack, settings,
+                                   m_kernel, [&]( float w ) { return int( classify( w ) ); } );
+   }
+
+   int Channels() const { return m_plan.paintedChannels; }
+
+   // The window of the dab at position; empty when it paints nothing.
+   DabWindow Window( const SequenceEntry& position ) const
+   {
+      if ( !m_walk )
+         return DabWindow();
+      return DabWindow::Clip( position, m_kernel, m_left, m_top, m_right, m_bottom );
+   }
+
+   // Paints a window of Window() or a band of its rows.
+   void Paint( const DabWindow& window ) const
+   {
+      if ( m_white )
+         m_walk->template Paint<true>( window, *m_runs );
+      else
+         m_walk->template Paint<false>( window, *m_runs );
+   }
+
+private:
+   DirectChannelPlan m_plan;
+   BrushKernelWeights m_kernel;
+   bool m_white;
+   int64_t m_left = 0, m_top = 0, m_right = 0, m_bottom = 0;  // the pixels target and source both have
+   std::optional<detail::DirectDabWalk<T, S>> m_walk;
+   const KernelRuns* m_runs = nullptr;
+};
+
+// One dab, and one status-monitor step once it is painted (which raises
+// ProcessAborted after a user abort).
 template <class T, class S>
 void PaintDabDirect( pcl::GenericImage<T>& target, const DirectSource<S>& source, const BrushSettings& settings,
                      const SequenceEntry& position )
 {
-   const DirectChannelPlan plan = DirectChannelPlan::Of( target, source.pixels );
-   const BrushKernelWeights kernel = AcquireBrushKernel( settings );
-   for ( int j = 0; j < plan.paintedChannels; ++j )
-      target.EnsureUnique();
-
-   const DabWindow window =
-      target.IsEmpty() || source.pixels.IsEmpty()
-         ? DabWindow()
-         : DabWindow::Clip( position, kernel, std::max( 0, source.originX ), std::max( 0, source.originY ),
-                            std::min<int64_t>( target.Width(), int64_t( source.originX ) + source.pixels.Width() ),
-                            std::min<int64_t>( target.Height(), int64_t( source.originY ) + source.pixels.Height() ) );
-   if ( !window.IsEmpty() )
-   {
-      const detail::DirectDabWalk<T, S> walk( target, source, plan, settings );
-      const bool white = settings.color != 0;
-      const detail::DirectPixelClassifier classify( DirectBlendTerms::FromSoftness( settings.softness ), white );
-      const KernelRuns& runs =
-         AcquireKernelRuns( white ? KernelRunsKind::directWhite : KernelRunsKind::directBlack, settings, kernel,
-                            [&]( float w ) { return int( classify( w ) ); } );
-      PaintWindowBands( window, plan.paintedChannels, [&]( const DabWindow& band ) {
-         if ( white )
-            walk.template Paint<true>( band, runs );
-         else
-            walk.template Paint<false>( band, runs );
-      } );
-   }
+   DirectDabs<T, S> dabs( target, source, settings );
+   PaintDabAt( dabs, position );
    ++target.Status();
 }
 

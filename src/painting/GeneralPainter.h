@@ -274,43 +274,83 @@ DabWindow ClipGeneralWindow( const pcl::GenericImage<T>& target, const MaskWeigh
    return DabWindow::Clip( centre, kernel, columns, rows );
 }
 
-// The general path of one dab: kernel, window, the loop for this dab
-// (masked or not, white or black) and one status-monitor step, which raises
-// ProcessAborted after a user abort once the dab is painted.
+} // namespace detail
+
+// Dabs of one brush on one target on the general path, all scaled by the
+// same factors and weighted by the same mask: the kernel for the scaled
+// radius and its runs, fixed at construction; the target made unique at the
+// first write of any of them. Then, for each dab, its window, painted whole
+// or in bands of rows from any threads at once by the loop for these dabs
+// (masked or not, white or black). The kernel stays valid while no other
+// brush is acquired.
+template <class T, class M>
+class GeneralDabs
+{
+public:
+   GeneralDabs( pcl::GenericImage<T>& target, const pcl::GenericImage<M>& maskImage, bool maskInverted,
+                const BrushSettings& settings, const DabScale& scale )
+      : m_target( target ), m_size( settings.size ), m_scale( scale ), m_white( settings.color != 0 ),
+        m_mask( maskImage, maskInverted ), m_planes( target )
+   {
+      BrushSettings dab = settings;
+      dab.size = ScaleDabGeometry( settings.size, SequenceEntry(), scale ).radius;
+      m_kernel = AcquireBrushKernel( dab );
+      if ( m_kernel.radius >= 0 )
+         m_runs = &AcquireKernelRuns( KernelRunsKind::painting, dab, m_kernel,
+                                      []( float w ) { return detail::Paints( w ) ? 1 : 0; } );
+   }
+
+   int Channels() const { return m_planes.Channels(); }
+
+   // The window of the dab at position; empty when it paints nothing.
+   DabWindow Window( const SequenceEntry& position ) const
+   {
+      if ( m_runs == nullptr )
+         return DabWindow();
+      return detail::ClipGeneralWindow( m_target, m_mask, ScaleDabGeometry( m_size, position, m_scale ), m_kernel );
+   }
+
+   // Paints a window of Window() or a band of its rows.
+   void Paint( const DabWindow& window )
+   {
+      if ( m_mask.IsMasked() )
+      {
+         if ( m_white )
+            detail::PaintMaskedGeneralWindow<T, M, true>( m_planes, m_mask, window, *m_runs );
+         else
+            detail::PaintMaskedGeneralWindow<T, M, false>( m_planes, m_mask, window, *m_runs );
+      }
+      else
+      {
+         if ( m_white )
+            detail::PaintGeneralWindow<T, true>( m_planes, window, *m_runs );
+         else
+            detail::PaintGeneralWindow<T, false>( m_planes, window, *m_runs );
+      }
+   }
+
+private:
+   const pcl::GenericImage<T>& m_target;
+   int32_t m_size;
+   DabScale m_scale;
+   bool m_white;
+   MaskWeight<M> m_mask;
+   detail::UniqueTargetPlanes<T> m_planes;
+   BrushKernelWeights m_kernel{};
+   const KernelRuns* m_runs = nullptr;
+};
+
+namespace detail
+{
+
+// The general path of one dab, and one status-monitor step once it is
+// painted (which raises ProcessAborted after a user abort).
 template <class T, class M>
 void PaintGeneralDab( pcl::GenericImage<T>& target, const pcl::GenericImage<M>& maskImage, bool maskInverted,
                       const BrushSettings& settings, const SequenceEntry& position, const DabScale& scale )
 {
-   const DabGeometry geometry = ScaleDabGeometry( settings.size, position, scale );
-   BrushSettings dab = settings;
-   dab.size = geometry.radius;
-   const BrushKernelWeights kernel = AcquireBrushKernel( dab );
-
-   const MaskWeight<M> mask( maskImage, maskInverted );
-   const DabWindow window = ClipGeneralWindow( target, mask, geometry, kernel );
-   if ( !window.IsEmpty() )
-   {
-      UniqueTargetPlanes<T> planes( target );
-      const bool white = settings.color != 0;
-      const KernelRuns& runs = AcquireKernelRuns( KernelRunsKind::painting, dab, kernel,
-                                                  []( float w ) { return Paints( w ) ? 1 : 0; } );
-      PaintWindowBands( window, planes.Channels(), [&]( const DabWindow& band ) {
-         if ( mask.IsMasked() )
-         {
-            if ( white )
-               PaintMaskedGeneralWindow<T, M, true>( planes, mask, band , runs );
-            else
-               PaintMaskedGeneralWindow<T, M, false>( planes, mask, band , runs );
-         }
-         else
-         {
-            if ( white )
-               PaintGeneralWindow<T, true>( planes, band , runs );
-            else
-               PaintGeneralWindow<T, false>( planes, band , runs );
-         }
-      } );
-   }
+   GeneralDabs<T, M> dabs( target, maskImage, maskInverted, settings, scale );
+   PaintDabAt( dabs, position );
    ++target.Status();
 }
 

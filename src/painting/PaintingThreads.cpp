@@ -8,8 +8,8 @@
 namespace
 {
 
-// How long a helper waits awake for the next dab before it sleeps: longer
-// than the gap between two dabs of a replay.
+// How long a helper waits awake for the next job before it sleeps: longer
+// than the gap between two runs of a replay.
 constexpr std::chrono::microseconds spinTime( 200 );
 
 inline void Pause()
@@ -56,42 +56,59 @@ PaintingThreads::~PaintingThreads()
 
 void PaintingThreads::RunParts( int parts, PartFunction function, const void* work )
 {
-   if ( m_helpers.empty() || parts <= 1 )
+   if ( m_helpers.empty() || parts <= 1 || uint32_t( parts ) > Claim::maximumParts )
    {
-      for ( int part = 0; part < parts; ++part )
-         function( work, part );
+      RunOnCallingThread( parts, function, work );
       return;
    }
    m_function = function;
    m_work = work;
-   m_parts = parts;
    m_error = nullptr;
-   m_nextPart.store( 0, std::memory_order_relaxed );
-   m_checkedOut.store( 0, std::memory_order_relaxed );
-   {
-      // Under the mutex, so that a helper about to sleep cannot miss it.
-      std::lock_guard lock( m_mutex );
-      m_generation.fetch_add( 1, std::memory_order_release );
-   }
-   m_wake.notify_all();
-   DoParts();
-   // Every helper checks out once it finds no part left; only then may the
-   // job change.
-   const int helpers = int( m_helpers.size() );
-   while ( m_checkedOut.load( std::memory_order_acquire ) < helpers )
-      Pause();
+   m_partsDone.store( 0, std::memory_order_relaxed );
+   Publish( uint32_t( parts ) );
+   // The calling thread paints too, and waits only for the parts that
+   // helpers took: a helper that is not running leaves its share to others.
+   DoParts( Claim::Of( m_claim.load( std::memory_order_relaxed ) ).job );
+   WaitForParts( uint32_t( parts ) );
    if ( m_error )
       std::rethrow_exception( m_error );
 }
 
-void PaintingThreads::DoParts()
+void PaintingThreads::RunOnCallingThread( int parts, PartFunction function, const void* work )
 {
-   for ( int part = m_nextPart.fetch_add( 1, std::memory_order_relaxed ); part < m_parts;
-         part = m_nextPart.fetch_add( 1, std::memory_order_relaxed ) )
+   for ( int part = 0; part < parts; ++part )
+      function( work, part );
+}
+
+void PaintingThreads::Publish( uint32_t parts )
+{
+   const Claim previous = Claim::Of( m_claim.load( std::memory_order_relaxed ) );
+   m_claim.store( Claim{ previous.job + 1, parts, 0 }.Word(), std::memory_order_seq_cst );
+   // A helper counts itself sleeping before it checks for a job one last
+   // time, so either it sees this job or this sees it sleeping.
+   if ( m_sleeping.load( std::memory_order_seq_cst ) > 0 )
    {
+      {
+         std::lock_guard lock( m_mutex );
+      }
+      m_wake.notify_all();
+   }
+}
+
+void PaintingThreads::DoParts( uint32_t job )
+{
+   uint64_t word = m_claim.load( std::memory_order_acquire );
+   for ( ;; )
+   {
+      const Claim claim = Claim::Of( word );
+      if ( claim.job != job || claim.next >= claim.parts )
+         return;
+      if ( !m_claim.compare_exchange_weak( word, Claim{ claim.job, claim.parts, claim.next + 1 }.Word(),
+                                           std::memory_order_acq_rel, std::memory_order_acquire ) )
+         continue;
       try
       {
-         m_function( m_work, part );
+         m_function( m_work, int( claim.next ) );
       }
       catch ( ... )
       {
@@ -99,34 +116,53 @@ void PaintingThreads::DoParts()
          if ( !m_error )
             m_error = std::current_exception();
       }
+      m_partsDone.fetch_add( 1, std::memory_order_acq_rel );
+      word = m_claim.load( std::memory_order_acquire );
    }
+}
+
+void PaintingThreads::WaitForParts( uint32_t parts ) const
+{
+   for ( int poll = 1; m_partsDone.load( std::memory_order_acquire ) < parts; ++poll )
+      if ( poll % 64 == 0 )
+         std::this_thread::yield();
+      else
+         Pause();
+}
+
+uint32_t PaintingThreads::AwaitJob( uint32_t seen )
+{
+   const auto currentJob = [this] { return Claim::Of( m_claim.load( std::memory_order_acquire ) ).job; };
+   const auto sleepAt = std::chrono::steady_clock::now() + spinTime;
+   for ( int poll = 1; !m_stop.load( std::memory_order_relaxed ); ++poll )
+   {
+      if ( currentJob() != seen )
+         return currentJob();
+      if ( poll % 64 == 0 )
+      {
+         if ( std::chrono::steady_clock::now() > sleepAt )
+            break;
+         std::this_thread::yield();
+      }
+      else
+         Pause();
+   }
+   std::unique_lock lock( m_mutex );
+   m_sleeping.fetch_add( 1, std::memory_order_seq_cst );
+   m_wake.wait( lock, [&] { return m_stop.load() || currentJob() != seen; } );
+   m_sleeping.fetch_sub( 1, std::memory_order_relaxed );
+   return currentJob();
 }
 
 void PaintingThreads::HelperLoop()
 {
-   uint64_t seen = 0;
+   uint32_t seen = Claim::Of( m_claim.load( std::memory_order_acquire ) ).job;
    for ( ;; )
    {
-      uint64_t generation = m_generation.load( std::memory_order_acquire );
-      const auto sleepAt = std::chrono::steady_clock::now() + spinTime;
-      for ( int poll = 1; generation == seen && !m_stop.load( std::memory_order_relaxed ); ++poll )
-      {
-         if ( poll % 64 == 0 && std::chrono::steady_clock::now() > sleepAt )
-            break;
-         Pause();
-         generation = m_generation.load( std::memory_order_acquire );
-      }
-      if ( generation == seen )
-      {
-         std::unique_lock lock( m_mutex );
-         m_wake.wait( lock, [&] { return m_stop || m_generation.load( std::memory_order_acquire ) != seen; } );
-         if ( m_stop )
-            return;
-         generation = m_generation.load( std::memory_order_acquire );
-      }
-      seen = generation;
-      DoParts();
-      m_checkedOut.fetch_add( 1, std::memory_order_release );
+      seen = AwaitJob( seen );
+      if ( m_stop.load() )
+         return;
+      DoParts( seen );
    }
 }
 

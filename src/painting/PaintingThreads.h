@@ -1,10 +1,10 @@
 #pragma once
 
-// The module's painting threads: a small pool that splits the work inside
-// one dab (its window's rows) between the calling thread and helpers, for
-// the batch road. Dabs stay in order: a dab is finished on every thread
-// before the call that paints it returns. Helpers spin for a short while
-// after a dab, so that the next dab of a replay finds them awake, then sleep.
+// The module's painting threads: a small pool that splits the painting of
+// dabs into bands of rows (WindowBands.h) between the calling thread and
+// helpers, for the batch road. Each call returns once every band is done.
+// Helpers spin for a short while after a job, so that the next one finds
+// them awake, then sleep.
 
 #include <atomic>
 #include <condition_variable>
@@ -29,7 +29,7 @@ public:
    PaintingThreads( const PaintingThreads& ) = delete;
    PaintingThreads& operator=( const PaintingThreads& ) = delete;
 
-   // Threads that paint a dab, the calling one included.
+   // Threads that paint, the calling one included.
    int Threads() const { return int( m_helpers.size() ) + 1; }
 
    // Calls work(part) for every part in [0, parts), spread over the threads,
@@ -50,29 +50,53 @@ private:
       ( *static_cast<const Work*>( work ) )( part );
    }
 
+   // The job's number, its number of parts and the next part to hand out,
+   // in one word, so that a thread claims a part of the job it read and of
+   // no other.
+   struct Claim
+   {
+      uint32_t job;
+      uint32_t parts;
+      uint32_t next;
+
+      static constexpr int partBits = 16;
+      static constexpr uint32_t maximumParts = ( uint32_t( 1 ) << partBits ) - 1;
+
+      static Claim Of( uint64_t word )
+      {
+         return { uint32_t( word >> 2 * partBits ), uint32_t( word >> partBits ) & maximumParts,
+                  uint32_t( word ) & maximumParts };
+      }
+      uint64_t Word() const { return uint64_t( job ) << 2 * partBits | uint64_t( parts ) << partBits | next; }
+   };
+
    void RunParts( int parts, PartFunction function, const void* work );
+   void RunOnCallingThread( int parts, PartFunction function, const void* work );
+   void Publish( uint32_t parts );
+   void DoParts( uint32_t job );
+   void WaitForParts( uint32_t parts ) const;
    void HelperLoop();
-   void DoParts();
+   uint32_t AwaitJob( uint32_t seen );
 
    std::vector<std::thread> m_helpers;
    std::mutex m_mutex;
    std::condition_variable m_wake;
-   std::atomic<uint64_t> m_generation{ 0 };
+   std::atomic<int> m_sleeping{ 0 };
    std::atomic<bool> m_stop{ false };
 
-   // The job of the current generation; written only while every helper
-   // has checked out of the previous one.
+   // The current job. A thread reads m_function and m_work only once it has
+   // claimed one of the job's parts; the caller writes them only once every
+   // part of the previous job is done, before it publishes the new job.
+   std::atomic<uint64_t> m_claim{ 0 };
+   std::atomic<uint32_t> m_partsDone{ 0 };
    PartFunction m_function = nullptr;
    const void* m_work = nullptr;
-   int m_parts = 0;
-   std::atomic<int> m_nextPart{ 0 };
-   std::atomic<int> m_checkedOut{ 0 };
    std::exception_ptr m_error;
    std::mutex m_errorMutex;
 };
 
-// The threads on which the calling thread paints large dabs while the scope
-// lasts; without a scope every dab is painted on the calling thread alone.
+// The threads on which the calling thread paints while the scope lasts;
+// without a scope every dab is painted on the calling thread alone.
 class PaintingThreadsScope
 {
 public:

@@ -16,7 +16,9 @@ namespace
 using namespace test;
 
 // Overlapping strokes of large dabs (soft and hard, steep, translucent,
-// white and black) on a 160 × 120 image, some cut off at its edges.
+// white and black) on a 160 × 120 image, some cut off at its edges, and a
+// translucent stroke longer than the part of a run painted between two
+// status reports, crossing the image to and fro.
 CorvaneInstance LargeOverlappingStrokes()
 {
    InstallCorvaneModuleOnce();
@@ -32,6 +34,8 @@ CorvaneInstance LargeOverlappingStrokes()
                                   { 2, 80, 70 },  { 2, 5, 110 }, { 3, 100, 40 }, { 3, 110, 45 }, { 0, 20, 20 } };
    for ( const SequenceEntry& row : rows )
       instance.sequence.Add( row );
+   for ( int dab = 0; dab < int( 2 * detail::dabsPerReport + 3 ); ++dab )
+      instance.sequence.Add( SequenceEntry{ 1, ( dab * 13 ) % 170 - 5, ( dab * 29 ) % 130 - 5 } );
    return instance;
 }
 
@@ -54,7 +58,7 @@ template <class T>
 using ParallelReplay = test::TypedSuite<T>;
 TYPED_TEST_SUITE( ParallelReplay, AllSampleTypes );
 
-// Dabs split in bands of rows over 2, 3 and 5 threads give the pixels of the
+// Runs split in bands of rows over 2, 3 and 5 threads give the pixels of the
 // single-threaded replay, alpha included: unscaled (direct, from the image
 // itself and from a run's snapshot), scaled, and under masks of the target's
 // own type and of another.
@@ -62,7 +66,7 @@ TYPED_TEST( ParallelReplay, MatchesSingleThreadedReplay )
 {
    using T = TypeParam;
    // The largest dabs are big enough to be split.
-   ASSERT_GE( int64_t( 121 ) * 121 * 3, parallelDabSamples );
+   ASSERT_GE( int64_t( 121 ) * 121 * 3, parallelPaintSamples );
 
    pcl::GenericImage<T> ownMask = NoiseImage<T>( 160, 120, pcl::ColorSpace::Gray, 0, 29 );
    pcl::UInt8Image colorMask = NoiseImage<pcl::UInt8PixelTraits>( 150, 120, pcl::ColorSpace::RGB, 0, 31 );

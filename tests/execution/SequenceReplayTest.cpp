@@ -123,6 +123,36 @@ TEST( SequenceReplay, TranslucentDabsOfOneRunDoNotAccumulate )
    }
 }
 
+// Runs longer than the part of a run painted between two status reports,
+// on four threads: a translucent run still blends every dab from the image
+// as it was before the run, an opaque one from the image as painted so far,
+// and a masked one weights every dab; each dab advances the monitor once.
+TEST( SequenceReplay, LongRunsMatchReference )
+{
+   std::vector<SequenceEntry> rows;
+   const int dabsPerRun = int( 2 * detail::dabsPerReport + 5 );
+   for ( uint32_t run = 0; run < 2; ++run )
+      for ( int dab = 0; dab < dabsPerRun; ++dab )
+         rows.push_back( Row( run, 3 + ( dab * 7 ) % 55, 2 + ( dab * 5 + int( run ) * 11 ) % 37 ) );
+   const CorvaneInstance instance = MakeInstance( { Brush( 9, 0.5f, 0.5f, 1 ), Brush( 8, 0.3f, 1.0f, 0 ) }, rows );
+   const pcl::UInt8Image mask = NoiseImage<pcl::UInt8PixelTraits>( 60, 40, pcl::ColorSpace::Gray, 0, 37 );
+   PaintingThreads pool( 4 );
+   const PaintingThreadsScope scope( pool );
+   for ( const pcl::UInt8Image* runMask : { static_cast<const pcl::UInt8Image*>( nullptr ), &mask } )
+   {
+      pcl::Image replayed = NoiseImage<pcl::FloatPixelTraits>( 60, 40, pcl::ColorSpace::RGB, 0, 41 );
+      pcl::Image expected = NoiseImage<pcl::FloatPixelTraits>( 60, 40, pcl::ColorSpace::RGB, 0, 41 );
+      replayed.Status().Initialize( "test", instance.sequence.Length() );
+      const pcl::ImageVariant maskHandle( const_cast<pcl::UInt8Image*>( runMask ) );
+      ApplySequence<pcl::FloatPixelTraits>( replayed, runMask != nullptr ? maskHandle : pcl::ImageVariant(), false,
+                                            instance );
+      ReferenceReplay<pcl::FloatPixelTraits, pcl::UInt8PixelTraits>(
+         expected, runMask != nullptr ? *runMask : pcl::UInt8Image(), false, instance );
+      EXPECT_TRUE( SamePixels( replayed, expected ) ) << ( runMask != nullptr ? "masked" : "unmasked" );
+      EXPECT_EQ( replayed.Status().Count(), instance.sequence.Length() );
+   }
+}
+
 TEST( SequenceReplay, EmptySequencePaintsNothing )
 {
    const CorvaneInstance instance = MakeInstance( {}, {} );
