@@ -178,7 +178,10 @@ inline typename P::sample RealToSample( double v )
       if constexpr ( std::is_same_v<P, pcl::UInt32PixelTraits> )
          return sample( std::llrint( p ) );
       else
-         return sample( detail::RoundedLowBits( p ) );
+         // nearbyint rounds ties to even in the default rounding mode; the
+         // clamped integer fits an int32, and the loops of the painters turn
+         // four of these into integers in one instruction.
+         return sample( int32_t( std::nearbyint( p ) ) );
    }
 }
 
