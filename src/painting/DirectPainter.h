@@ -14,6 +14,7 @@
 #include "painting/KernelRuns.h"
 #include "painting/WindowBands.h"
 #include "painting/SampleConversion.h"
+#include "painting/SampleLoops.h"
 
 #include <algorithm>
 #include <cmath>
@@ -74,9 +75,8 @@ private:
 // Everything per dab (channel planes, readers, blend terms, the
 // full-strength sample) is fixed at construction. Each window row follows
 // the runs of pixels of one class of its kernel row (KernelRuns.h); each run
-// is painted channel by channel by a loop without decisions, built
-// also for AVX2 processors, where it runs on four doubles at a time (the
-// same operations, so the same results).
+// is painted channel by channel by a loop without decisions, built for
+// the vector units of each kind of processor (SampleLoops.h).
 template <class T, class S>
 class DirectDabWalk
 {
@@ -160,10 +160,8 @@ private:
    // both as doubles; the sample becomes max(u, min(1, (1 − w)·s + k·w)),
    // written in T. 1 − w and k·w are formed anew for each channel: cheaper
    // than keeping them in memory, and the same values.
-   [[gnu::target_clones( "avx2", "default" )]] void BlendWhiteRun( target_sample* target,
-                                                                   const source_sample* source,
-                                                                   const float* weights, int count,
-                                                                   double gain ) const
+   SAMPLE_LOOP_CLONES void BlendWhiteRun( target_sample* target, const source_sample* source,
+                                          const float* weights, int count, double gain ) const
    {
       for ( int i = 0; i < count; ++i )
       {
@@ -175,10 +173,8 @@ private:
 
    // One channel of a black run: the sample becomes min(u, max(0, (1 − w)·s − d)),
    // written in T.
-   [[gnu::target_clones( "avx2", "default" )]] void BlendBlackRun( target_sample* target,
-                                                                   const source_sample* source,
-                                                                   const float* weights, int count,
-                                                                   double offset ) const
+   SAMPLE_LOOP_CLONES void BlendBlackRun( target_sample* target, const source_sample* source,
+                                          const float* weights, int count, double offset ) const
    {
       for ( int i = 0; i < count; ++i )
          target[i] = RealToSample<T>( BlendBlackPrepared( m_readTarget( target[i] ), m_readSource( source[i] ),
