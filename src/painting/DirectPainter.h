@@ -112,7 +112,7 @@ public:
          const float* weights = window.firstWeight + row * window.weightStride;
          const size_t targetStart = size_t( window.top + row ) * m_targetWidth + size_t( window.left );
          const size_t sourceStart = SourceIndex( window.left, window.top + row );
-         PrefetchRowAhead( window, row, runs );
+         PrefetchRowsAhead( row, window.height, [&]( int ahead ) { PrefetchRow( window, ahead, runs ); } );
          runs.ForEachRun( window, row, [&]( int kind, int begin, int count ) {
             PaintRun<white>( DirectPixelClass( kind ), weights + begin, targetStart + size_t( begin ),
                              sourceStart + size_t( begin ), count );
@@ -181,14 +181,11 @@ private:
                                                           1.0 - double( weights[i] ), offset ) );
    }
 
-   // Requests the samples that row prefetchRowsAhead rows below the current one
-   // will paint: its columns from the first to the last weight that is
-   // neither 0 nor NaN, in every painted channel of target and source.
-   void PrefetchRowAhead( const DabWindow& window, int row, const KernelRuns& runs ) const
+   // Requests the samples that window row ahead will paint: its columns from
+   // the first to the last weight that is neither 0 nor NaN, in every
+   // painted channel of target and source.
+   void PrefetchRow( const DabWindow& window, int ahead, const KernelRuns& runs ) const
    {
-      const int ahead = row + prefetchRowsAhead;
-      if ( ahead >= window.height )
-         return;
       const auto [begin, end] = runs.PaintedSpan( window, ahead );
       if ( begin == end )
          return;

@@ -183,8 +183,9 @@ void PaintGeneralWindow( UniqueTargetPlanes<T>& target, const DabWindow& window,
    {
       const float* weights = window.firstWeight + row * window.weightStride;
       const size_t start = target.Index( window.left, window.top + row );
-      if ( row + prefetchRowsAhead < window.height )
-         target.PrefetchRow( window.left, window.top + row + prefetchRowsAhead, window.width );
+      PrefetchRowsAhead( row, window.height, [&]( int ahead ) {
+         target.PrefetchRow( window.left, window.top + ahead, window.width );
+      } );
       runs.ForEachRun( window, row, [&]( int, int begin, int count ) {
          const auto& planes = target.Writable();
          for ( int j = 0; j < channels; ++j )
@@ -261,11 +262,10 @@ void PaintMaskedGeneralWindow( UniqueTargetPlanes<T>& target, const MaskWeight<M
    {
       const float* weights = window.firstWeight + row * window.weightStride;
       const int y = window.top + row;
-      if ( row + prefetchRowsAhead < window.height )
-      {
-         target.PrefetchRow( window.left, y + prefetchRowsAhead, window.width );
-         mask.PrefetchRow( window.left, y + prefetchRowsAhead, window.width );
-      }
+      PrefetchRowsAhead( row, window.height, [&]( int ahead ) {
+         target.PrefetchRow( window.left, window.top + ahead, window.width );
+         mask.PrefetchRow( window.left, window.top + ahead, window.width );
+      } );
       runs.ForEachRun( window, row, [&]( int, int begin, int count ) {
          for ( int done = 0; done < count; done += maskedStretchSamples )
             PaintMaskedStretch<T, M, white>( target, mask, window.left + begin + done, y, weights + begin + done,
