@@ -178,10 +178,10 @@ inline typename P::sample RealToSample( double v )
       if constexpr ( std::is_same_v<P, pcl::UInt32PixelTraits> )
          return sample( std::llrint( p ) );
       else
-         // nearbyint rounds ties to even in the default rounding mode; the
-         // clamped integer fits an int32, and the loops of the painters turn
-         // four of these into integers in one instruction.
-         return sample( int32_t( std::nearbyint( p ) ) );
+         // The clamped value fits an int32, and rounds to it ties to even in
+         // the default rounding mode by one conversion instruction (four or
+         // eight at a time in the painters' loops), on every processor.
+         return sample( __builtin_irint( p ) );
    }
 }
 
