@@ -14,6 +14,7 @@
 #include "painting/KernelRuns.h"
 #include "painting/WindowBands.h"
 #include "painting/SampleConversion.h"
+#include "painting/SampleLoops.h"
 
 #include <algorithm>
 #include <cmath>
@@ -75,9 +76,8 @@ private:
 // Everything per dab (channel planes, readers, blend terms, the
 // full-strength sample) is fixed at construction. Each window row follows
 // the runs of pixels of one class of its kernel row (KernelRuns.h); each run
-// is painted channel by channel by a loop without decisions, built
-// also for AVX2 processors, where it runs on four doubles at a time (the
-// same operations, so the same results).
+// is painted channel by channel by a loop without decisions, built for
+// the vector units of each kind of processor (SampleLoops.h).
 template <class T, class S>
 class DirectDabWalk
 {
@@ -113,7 +113,7 @@ public:
          const float* weights = window.firstWeight + row * window.weightStride;
          const size_t targetStart = size_t( window.top + row ) * m_targetWidth + size_t( window.left );
          const size_t sourceStart = SourceIndex( window.left, window.top + row );
-         PrefetchRowAhead( window, row, runs );
+         PrefetchRowsAhead( row, window.height, [&]( int ahead ) { PrefetchRow( window, ahead, runs ); } );
          runs.ForEachRun( window, row, [&]( int kind, int begin, int count ) {
             PaintRun<white>( DirectPixelClass( kind ), weights + begin, targetStart + size_t( begin ),
                              sourceStart + size_t( begin ), count );
@@ -161,10 +161,8 @@ private:
    // both as doubles; the sample becomes max(u, min(1, (1 − w)·s + k·w)),
    // written in T. 1 − w and k·w are formed anew for each channel: cheaper
    // than keeping them in memory, and the same values.
-   [[gnu::target_clones( "avx2", "default" )]] void BlendWhiteRun( target_sample* target,
-                                                                   const source_sample* source,
-                                                                   const float* weights, int count,
-                                                                   double gain ) const
+   SAMPLE_LOOP_CLONES void BlendWhiteRun( target_sample* target, const source_sample* source,
+                                          const float* weights, int count, double gain ) const
    {
       for ( int i = 0; i < count; ++i )
       {
@@ -176,24 +174,19 @@ private:
 
    // One channel of a black run: the sample becomes min(u, max(0, (1 − w)·s − d)),
    // written in T.
-   [[gnu::target_clones( "avx2", "default" )]] void BlendBlackRun( target_sample* target,
-                                                                   const source_sample* source,
-                                                                   const float* weights, int count,
-                                                                   double offset ) const
+   SAMPLE_LOOP_CLONES void BlendBlackRun( target_sample* target, const source_sample* source,
+                                          const float* weights, int count, double offset ) const
    {
       for ( int i = 0; i < count; ++i )
          target[i] = RealToSample<T>( BlendBlackPrepared( m_readTarget( target[i] ), m_readSource( source[i] ),
                                                           1.0 - double( weights[i] ), offset ) );
    }
 
-   // Requests the samples that row prefetchRowsAhead rows below the current one
-   // will paint: its columns from the first to the last weight that is
-   // neither 0 nor NaN, in every painted channel of target and source.
-   void PrefetchRowAhead( const DabWindow& window, int row, const KernelRuns& runs ) const
+   // Requests the samples that window row ahead will paint: its columns from
+   // the first to the last weight that is neither 0 nor NaN, in every
+   // painted channel of target and source.
+   void PrefetchRow( const DabWindow& window, int ahead, const KernelRuns& runs ) const
    {
-      const int ahead = row + prefetchRowsAhead;
-      if ( ahead >= window.height )
-         return;
       const auto [begin, end] = runs.PaintedSpan( window, ahead );
       if ( begin == end )
          return;

@@ -16,6 +16,7 @@
 #include "painting/MaskWeight.h"
 #include "painting/Prefetch.h"
 #include "painting/SampleConversion.h"
+#include "painting/SampleLoops.h"
 #include "painting/WindowBands.h"
 
 #include <algorithm>
@@ -157,13 +158,10 @@ inline bool Paints( float w )
 }
 
 // One channel of a run of painting weights w: each sample cur becomes
-// ((1 − w) × cur) + w (white) or (1 − w) × cur (black). Built also for AVX2
-// processors, where it runs on four doubles at a time (the same operations,
-// so the same results).
+// ((1 − w) × cur) + w (white) or (1 − w) × cur (black).
 template <class T, bool white>
-[[gnu::target_clones( "avx2", "default" )]] void BlendRunTowardBrush( typename T::sample* samples,
-                                                                     const float* weights, int count,
-                                                                     const SampleReader<T>& read )
+SAMPLE_LOOP_CLONES void BlendRunTowardBrush( typename T::sample* samples, const float* weights, int count,
+                                             const SampleReader<T>& read )
 {
    for ( int i = 0; i < count; ++i )
       samples[i] = RealToSample<T>( BlendTowardBrush<white>( read( samples[i] ), double( weights[i] ) ) );
@@ -185,8 +183,9 @@ void PaintGeneralWindow( UniqueTargetPlanes<T>& target, const DabWindow& window,
    {
       const float* weights = window.firstWeight + row * window.weightStride;
       const size_t start = target.Index( window.left, window.top + row );
-      if ( row + prefetchRowsAhead < window.height )
-         target.PrefetchRow( window.left, window.top + row + prefetchRowsAhead, window.width );
+      PrefetchRowsAhead( row, window.height, [&]( int ahead ) {
+         target.PrefetchRow( window.left, window.top + ahead, window.width );
+      } );
       runs.ForEachRun( window, row, [&]( int, int begin, int count ) {
          const auto& planes = target.Writable();
          for ( int j = 0; j < channels; ++j )
@@ -195,26 +194,56 @@ void PaintGeneralWindow( UniqueTargetPlanes<T>& target, const DabWindow& window,
    }
 }
 
-// One channel of a masked run: each sample cur whose mask sample q does not
-// skip it becomes ((1 − m) × cur) + (v × m), v as in BlendRunTowardBrush and
-// m the weight of q. Every sample is computed and the skipped ones written
-// back unchanged, so that the loop has no branch; built also for AVX2.
+// One channel of a stretch of a masked run: each sample cur whose mask
+// sample q does not skip it becomes ((1 − m) × cur) + (v × m), v as in
+// BlendRunTowardBrush and m the weight of q, worked out beforehand. Every
+// sample is computed and the skipped ones written back unchanged, so that
+// the loop has no branch.
 template <class T, class M, bool white>
-[[gnu::target_clones( "avx2", "default" )]] void BlendMaskedRun( typename T::sample* samples,
-                                                                const typename M::sample* maskSamples,
-                                                                const float* weights, int count,
-                                                                const MaskWeight<M>& mask,
-                                                                const SampleReader<T>& read )
+SAMPLE_LOOP_CLONES void BlendMaskedRun( typename T::sample* samples, const typename M::sample* maskSamples,
+                                        const double* maskWeights, const float* weights, int count,
+                                        const MaskWeight<M>& mask, const SampleReader<T>& read )
 {
    for ( int i = 0; i < count; ++i )
    {
-      const auto q = maskSamples[i];
       const auto old = samples[i];
-      const double m = mask.Weight( q );
+      const double m = maskWeights[i];
       const double cur = read( old );
       const double v = BlendTowardBrush<white>( cur, double( weights[i] ) );
       const auto painted = RealToSample<T>( ( ( 1.0 - m ) * cur ) + ( v * m ) );
-      samples[i] = mask.Skips( q ) ? old : painted;
+      samples[i] = mask.Skips( maskSamples[i] ) ? old : painted;
+   }
+}
+
+// The most samples of a run painted with one set of mask weights, which
+// lives on the stack.
+inline constexpr int maskedStretchSamples = 256;
+
+// A stretch of at most maskedStretchSamples samples of one run of a masked
+// dab, from column x of row y: the weights of the mask samples are worked
+// out once for all the channels that one mask plane weights (all three
+// under a grey mask), and a channel whose mask samples all skip it is
+// neither read nor written.
+template <class T, class M, bool white>
+void PaintMaskedStretch( UniqueTargetPlanes<T>& target, const MaskWeight<M>& mask, int x, int y,
+                         const float* weights, int count, const SampleReader<T>& read )
+{
+   double maskWeights[maskedStretchSamples];
+   const typename M::sample* weightedPlane = nullptr;
+   bool weightsAny = false;
+   for ( int j = 0; j < target.Channels(); ++j )
+   {
+      const typename M::sample* maskSamples = mask.Plane( j ) + mask.Index( x, y );
+      if ( mask.Plane( j ) != weightedPlane )
+      {
+         weightedPlane = mask.Plane( j );
+         weightsAny = mask.WeightsAny( maskSamples, count );
+         if ( weightsAny )
+            mask.Weights( maskSamples, count, maskWeights );
+      }
+      if ( weightsAny )
+         BlendMaskedRun<T, M, white>( target.Writable()[j] + target.Index( x, y ), maskSamples, maskWeights,
+                                      weights, count, mask, read );
    }
 }
 
@@ -222,33 +251,25 @@ template <class T, class M, bool white>
 //    sample := ((1 − m) × cur) + (v × m),   v as in the unmasked dab,
 // m: mask weight of the mask sample at the same pixel (MaskWeight<M>). A
 // mask sample at its skip value leaves that channel unread and unwritten.
-// Each run of painting weights is painted channel by channel, the target
-// made unique only when a first sample is written.
+// Each run of painting weights is painted in stretches, channel by channel,
+// the target made unique only when a first sample is written.
 template <class T, class M, bool white>
 void PaintMaskedGeneralWindow( UniqueTargetPlanes<T>& target, const MaskWeight<M>& mask,
                                const DabWindow& window, const KernelRuns& runs )
 {
    const SampleReader<T> read;
-   const int channels = target.Channels();
    for ( int row = 0; row < window.height; ++row )
    {
       const float* weights = window.firstWeight + row * window.weightStride;
       const int y = window.top + row;
-      const size_t start = target.Index( window.left, y );
-      if ( row + prefetchRowsAhead < window.height )
-      {
-         target.PrefetchRow( window.left, y + prefetchRowsAhead, window.width );
-         mask.PrefetchRow( window.left, y + prefetchRowsAhead, window.width );
-      }
+      PrefetchRowsAhead( row, window.height, [&]( int ahead ) {
+         target.PrefetchRow( window.left, window.top + ahead, window.width );
+         mask.PrefetchRow( window.left, window.top + ahead, window.width );
+      } );
       runs.ForEachRun( window, row, [&]( int, int begin, int count ) {
-         for ( int j = 0; j < channels; ++j )
-         {
-            const auto* maskRow = mask.Plane( j ) + mask.Index( window.left, y );
-            if ( !mask.WeightsAny( maskRow + begin, count ) )
-               continue;
-            BlendMaskedRun<T, M, white>( target.Writable()[j] + start + size_t( begin ), maskRow + begin,
-                                         weights + begin, count, mask, read );
-         }
+         for ( int done = 0; done < count; done += maskedStretchSamples )
+            PaintMaskedStretch<T, M, white>( target, mask, window.left + begin + done, y, weights + begin + done,
+                                             std::min( maskedStretchSamples, count - done ), read );
       } );
    }
 }

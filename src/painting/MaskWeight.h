@@ -12,6 +12,7 @@
 #include "painting/FloatEquality.h"
 #include "painting/Prefetch.h"
 #include "painting/SampleConversion.h"
+#include "painting/SampleLoops.h"
 #include "platform/GenericImage.h"
 
 #include <algorithm>
@@ -78,12 +79,12 @@ public:
    sample At( const sample* plane, int x, int y ) const { return plane[Index( x, y )]; }
 
    // Requests count samples from (x, y) in the planes that weight the colour
-   // channels.
+   // channels, once for a plane that weights several.
    void PrefetchRow( int x, int y, int count ) const
    {
-      for ( const sample* plane : m_planes )
-         if ( plane != nullptr )
-            PrefetchSpan( plane + Index( x, y ), size_t( count ) * sizeof( sample ) );
+      for ( size_t j = 0; j < m_planes.size(); ++j )
+         if ( m_planes[j] != nullptr && ( j == 0 || m_planes[j] != m_planes[j - 1] ) )
+            PrefetchSpan( m_planes[j] + Index( x, y ), size_t( count ) * sizeof( sample ) );
    }
 
    // True when the raw sample leaves the target sample untouched. Compared in
@@ -110,6 +111,13 @@ public:
    // m of a sample that is not skipped: 0 + 1·r is r and 1 + (−1)·r is 1 − r,
    // bit for bit (a −0 that would turn into +0 is always skipped when not inverted).
    double Weight( sample s ) const { return m_weightOffset + m_weightSign * m_read( s ); }
+
+   // The weights of count samples from first, skipped ones included.
+   SAMPLE_LOOP_CLONES void Weights( const sample* first, int count, double* weights ) const
+   {
+      for ( int i = 0; i < count; ++i )
+         weights[i] = Weight( first[i] );
+   }
 
 private:
    SampleReader<M> m_read;

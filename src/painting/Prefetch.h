@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 
 // Rows of a dab lie far apart in memory: painters request the samples of a
@@ -16,4 +17,17 @@ inline void PrefetchSpan( const void* begin, size_t bytes )
       __builtin_prefetch( p + b, 0, 2 );
       asm volatile( "" ::: "memory" );
    }
+}
+
+// Calls prefetchRow(r) for the window rows to request before painting row
+// row of a window of height rows: the row prefetchRowsAhead below it, and
+// before the first row also every row up to that one, so that the first rows
+// (all the rows of a small dab) are on their way together.
+template <class PrefetchRow>
+void PrefetchRowsAhead( int row, int height, const PrefetchRow& prefetchRow )
+{
+   const int first = row == 0 ? 0 : row + prefetchRowsAhead;
+   const int end = std::min( height, row + prefetchRowsAhead + 1 );
+   for ( int r = first; r < end; ++r )
+      prefetchRow( r );
 }

@@ -43,6 +43,28 @@ inline C ComplexMagnitude( const pcl::Complex<C>& z )
 namespace detail
 {
 
+// i/65535 for a 16-bit i, correctly rounded, without a division: i/65535 is
+// i × 65537 / (2^32 − 1), whose binary expansion repeats i × 65537 every 32
+// bits. Its first 32 bits (an exact product) plus the next 64 (one rounded
+// product) round to the quotient itself; the check below proves it for
+// every i when the module is compiled.
+inline constexpr double SixteenBitQuotient( uint32_t i )
+{
+   constexpr double leading = 0x1.0001p-16;           // 65537 / 2^32
+   constexpr double trailing = 0x1.000100010001p-48;  // 65537 × (1 + 2^−32) / 2^64
+   return double( i ) * leading + double( i ) * trailing;
+}
+
+inline constexpr bool SixteenBitQuotientsAreExact()
+{
+   for ( uint32_t i = 0; i < 65536; ++i )
+      if ( SixteenBitQuotient( i ) != double( i ) / 65535.0 )
+         return false;
+   return true;
+}
+
+static_assert( SixteenBitQuotientsAreExact() );
+
 // Whether entry i of the host's 16-bit table is i/65535 (the double
 // quotient) for every i; checked once per table and remembered.
 inline bool IsUInt16QuotientTable( const double* table )
@@ -67,9 +89,10 @@ inline bool IsUInt16QuotientTable( const double* table )
 
 // Reads samples of type P as doubles. Holds the host's conversion table for
 // 8 and 16-bit samples, so a painter makes one per dab, outside its loops.
-// A 16-bit sample is read by dividing by 65535 when the host's table holds
-// exactly those quotients: the same values, without the loads from a
-// 512 KiB table that a painting loop would scatter over.
+// A 16-bit sample is read by computing i/65535 (SixteenBitQuotient) when
+// the host's table holds exactly those quotients: the same values, without
+// the loads from a 512 KiB table that a painting loop would scatter over,
+// and without a division.
 template <class P>
 class SampleReader
 {
@@ -97,7 +120,7 @@ public:
       else if constexpr ( std::is_same_v<P, pcl::UInt32PixelTraits> )
          return double( s ) * uint32ToRealFactor;
       else if constexpr ( std::is_same_v<P, pcl::UInt16PixelTraits> )
-         return m_table == nullptr ? double( s ) / 65535.0 : m_table[s];
+         return m_table == nullptr ? detail::SixteenBitQuotient( s ) : m_table[s];
       else
          return m_table[s];
    }
@@ -155,7 +178,10 @@ inline typename P::sample RealToSample( double v )
       if constexpr ( std::is_same_v<P, pcl::UInt32PixelTraits> )
          return sample( std::llrint( p ) );
       else
-         return sample( detail::RoundedLowBits( p ) );
+         // The clamped value fits an int32, and rounds to it ties to even in
+         // the default rounding mode by one conversion instruction (four or
+         // eight at a time in the painters' loops), on every processor.
+         return sample( __builtin_irint( p ) );
    }
 }
 

@@ -467,6 +467,91 @@ TEST( GeneralPainterWindow, RadiusZeroPaintsTheCentrePixelWithTheOpacity )
 }
 
 // ---------------------------------------------------------------------------
+// Wide masked dabs, sample by sample
+
+// One masked sample as the painter states it: a mask sample q at its skip
+// value leaves cur alone; any other paints ((1 − m) × cur) + (v × m), with
+// m = r (1 − r inverted), v = ((1 − w) × cur) + w (white) or (1 − w) × cur.
+template <class T, class M>
+typename T::sample MaskedSample( typename T::sample old, typename M::sample q, float weight, bool inverted,
+                                 bool white )
+{
+   if ( SameBits( q, detail::MaskSkipSample<M>( inverted ) ) )
+      return old;
+   const double r = SampleToReal<M>( q );
+   const double m = inverted ? 1.0 - r : r;
+   const double cur = SampleToReal<T>( old );
+   const double w = weight;
+   const double v = white ? ( ( 1.0 - w ) * cur ) + w : ( 1.0 - w ) * cur;
+   return RealToSample<T>( ( ( 1.0 - m ) * cur ) + ( v * m ) );
+}
+
+// A dab of radius 150 across a noise target under a noise mask in which
+// every fifth sample is at its skip value: its middle rows are runs of 301
+// painting weights, more than the painter weighs at a time, and every
+// sample must match MaskedSample bit for bit.
+template <class T, class M>
+void ExpectWideMaskedDabSampleBySample( ColorSpace maskSpace, bool inverted, uint32_t color )
+{
+   const int width = 330, height = 5, radius = 150, cx = 165, cy = 2;
+   auto target = NoiseImage<T>( width, height, ColorSpace::RGB, 0, 77 );
+   auto mask = NoiseImage<M>( width, height, maskSpace, 0, 99 );
+   for ( int c = 0; c < mask.NumberOfChannels(); ++c )
+      for ( size_t i = size_t( c ); i < mask.NumberOfPixels(); i += 5 )
+         mask.PixelData( c )[i] = detail::MaskSkipSample<M>( inverted );
+   const auto before = DeepCopy( target );
+   const BrushSettings brush = Brush( radius, 0.5f, 0.8f, color );
+   Paint( target, mask, inverted, brush, At( cx, cy ), DabScale() );
+
+   const BrushKernelWeights kernel = AcquireBrushKernel( brush );
+   const int n = 2 * radius + 1;
+   for ( int y = 0; y < height; ++y )
+      for ( int x = cx - radius; x <= cx + radius; ++x )
+      {
+         const float w = kernel.weights[( y - cy + radius ) * n + ( x - cx + radius )];
+         for ( int j = 0; j < 3; ++j )
+         {
+            const int maskChannel = maskSpace == ColorSpace::Gray ? 0 : j;
+            const auto expected =
+               w == 0.0f ? before( x, y, j )
+                         : MaskedSample<T, M>( before( x, y, j ), mask( x, y, maskChannel ), w, inverted, color != 0 );
+            ASSERT_TRUE( SameBits( target( x, y, j ), expected ) ) << x << "," << y << " channel " << j;
+         }
+      }
+   for ( int y = 0; y < height; ++y )
+      for ( int j = 0; j < 3; ++j )
+      {
+         EXPECT_TRUE( SameBits( target( cx - radius - 1, y, j ), before( cx - radius - 1, y, j ) ) );
+         EXPECT_TRUE( SameBits( target( cx + radius + 1, y, j ), before( cx + radius + 1, y, j ) ) );
+      }
+}
+
+TEST( GeneralPainterWideDabs, EveryMaskedSampleOfALongRunFollowsTheBlend )
+{
+   using namespace pcl;
+   {
+      SCOPED_TRACE( "16-bit target, grey 16-bit mask, white" );
+      ExpectWideMaskedDabSampleBySample<UInt16PixelTraits, UInt16PixelTraits>( ColorSpace::Gray, false, 1 );
+   }
+   {
+      SCOPED_TRACE( "8-bit target, colour 16-bit mask, inverted, black" );
+      ExpectWideMaskedDabSampleBySample<UInt8PixelTraits, UInt16PixelTraits>( ColorSpace::RGB, true, 0 );
+   }
+   {
+      SCOPED_TRACE( "32-bit float target, grey 8-bit mask, inverted, white" );
+      ExpectWideMaskedDabSampleBySample<FloatPixelTraits, UInt8PixelTraits>( ColorSpace::Gray, true, 1 );
+   }
+   {
+      SCOPED_TRACE( "32-bit integer target, colour float mask, black" );
+      ExpectWideMaskedDabSampleBySample<UInt32PixelTraits, FloatPixelTraits>( ColorSpace::RGB, false, 0 );
+   }
+   {
+      SCOPED_TRACE( "complex target, grey 64-bit float mask, white" );
+      ExpectWideMaskedDabSampleBySample<ComplexPixelTraits, DoublePixelTraits>( ColorSpace::Gray, false, 1 );
+   }
+}
+
+// ---------------------------------------------------------------------------
 // Copy-on-write and progress
 
 struct UntouchedCase
