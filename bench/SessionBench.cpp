@@ -183,10 +183,16 @@ void BM_History( benchmark::State& state )
             tileBytes += size_t( tile->Width() ) * tile->Height() * tile->NumberOfChannels() * sizeof( float );
       Measured().tileBytes = tileBytes;
 
-      Measured().undo = SecondsOf( [&] { bench.ui().Undo(); } );
-      Measured().undoDirect = SecondsOf( [&] { bench.PaintDirectly( 0, 49 ); } );
-      Measured().redo = SecondsOf( [&] { bench.ui().Redo(); } );
-      Measured().redoDirect = SecondsOf( [&] { bench.PaintDirectly( 49, 50 ); } );
+      // Undo and Redo bring the session back where it was: each keeps its
+      // best time of a few rounds, as does its reference.
+      Measured().undo = Measured().undoDirect = Measured().redo = Measured().redoDirect = 1e9;
+      for ( int round = 0; round < 5; ++round )
+      {
+         Measured().undo = std::min( Measured().undo, SecondsOf( [&] { bench.ui().Undo(); } ) );
+         Measured().undoDirect = std::min( Measured().undoDirect, SecondsOf( [&] { bench.PaintDirectly( 0, 49 ); } ) );
+         Measured().redo = std::min( Measured().redo, SecondsOf( [&] { bench.ui().Redo(); } ) );
+         Measured().redoDirect = std::min( Measured().redoDirect, SecondsOf( [&] { bench.PaintDirectly( 49, 50 ); } ) );
+      }
 
       pcl::ImageVariant image = bench.window.mainView.image;
       const double restore = SecondsOf( [&] { bench.ui().tiles.CopyAllTo( image ); } );
