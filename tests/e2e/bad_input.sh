@@ -2,10 +2,8 @@
 # corvane-host refuses bad input with a message on stderr, a non-zero exit and
 # no output file; an existing output file is left as it was.
 set -euo pipefail
-host="$1"
+source "$(dirname "$0")/common.bash"
 fixtures="$(cd "$(dirname "$0")/../host/fixtures" && pwd)"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
 
 refuse() {  # expected-exit-code expected-message args...
   local code="$1" message="$2"; shift 2

@@ -3,12 +3,7 @@
 # and with a mask, and writes FITS files and PNG previews into the folder, and
 # a picture of the interface window.
 set -euo pipefail
-host="$1"
-here="$(cd "$(dirname "$0")" && pwd)"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-
-fail() { echo "$*"; exit 1; }
+source "$(dirname "$0")/common.bash"
 
 output="$("$host" demo "$work/out" 2>/dev/null)"
 grep -qF "$work/out" <<<"$output" || fail "the demo did not say where: $output"

@@ -2,12 +2,7 @@
 # corvane-host execute: a stored instance painted on FITS images of every real
 # sample type, grey and RGB with an alpha channel, with and without a mask.
 set -euo pipefail
-host="$1"
-here="$(cd "$(dirname "$0")" && pwd)"
-python="$(command -v /usr/bin/python3 || command -v python3)"
-fits() { "$python" "$here/fits.py" "$@"; }
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/common.bash"
 
 # One hard white dab of radius 3 at full opacity on (10, 10).
 cat > "$work/dab.json" <<'JSON'

@@ -2,15 +2,8 @@
 # corvane-host execute refuses bad input, fails and aborts with a message on
 # stderr, a non-zero exit and no output file; an existing output is kept.
 set -euo pipefail
-host="$1"
-here="$(cd "$(dirname "$0")" && pwd)"
+source "$(dirname "$0")/common.bash"
 fixtures="$here/../host/fixtures"
-python="$(command -v /usr/bin/python3 || command -v python3)"
-fits() { "$python" "$here/fits.py" "$@"; }
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-
-fail() { echo "$*"; exit 1; }
 
 refuse() {  # expected-message args...
   local message="$1"; shift

@@ -5,14 +5,8 @@
 # link is written through, a replaced file keeps its permission bits, a name
 # of 255 bytes is written.
 set -euo pipefail
-host="$1"
-here="$(cd "$(dirname "$0")" && pwd)"
-python="$(command -v /usr/bin/python3 || command -v python3)"
-fits() { "$python" "$here/fits.py" "$@"; }
-work="$(mktemp -d)"
+source "$(dirname "$0")/common.bash"
 trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
-
-fail() { echo "$*"; exit 1; }
 
 in="$work/in"
 out="$work/out"

@@ -2,10 +2,8 @@
 # corvane-host instance: a stored instance restores and stores again unchanged;
 # missing cells come back as the column defaults.
 set -euo pipefail
-host="$1"
+source "$(dirname "$0")/common.bash"
 fixtures="$(cd "$(dirname "$0")/../host/fixtures" && pwd)"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
 
 "$host" instance "$fixtures/painting.json" -o "$work/out.json"
 cmp "$fixtures/painting.json" "$work/out.json" || { diff "$fixtures/painting.json" "$work/out.json"; exit 1; }

@@ -3,11 +3,7 @@
 # shows on dark and on bright sky alike: light over black, dark over white,
 # and the image itself everywhere else.
 set -euo pipefail
-host="$1"
-python="$(command -v /usr/bin/python3 || command -v python3)"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "$*"; exit 1; }
+source "$(dirname "$0")/common.bash"
 
 # A 400 x 200 grey float image: black on the left half, white on the right.
 "$python" - "$work/halves.fits" <<'PY'

@@ -4,13 +4,7 @@
 # inverted and removed; cancelling with and without strokes; what the host
 # refuses while a view is a dynamic target. Images end as they began.
 set -euo pipefail
-host="$1"
-here="$(cd "$(dirname "$0")" && pwd)"
-python="$(command -v /usr/bin/python3 || command -v python3)"
-fits() { "$python" "$here/fits.py" "$@"; }
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "$*"; exit 1; }
+source "$(dirname "$0")/common.bash"
 
 # name bitpix bzero planes values
 images=(

@@ -3,12 +3,8 @@
 # stderr and a non-zero exit; what the host reports to the user is recorded
 # and must be checked.
 set -euo pipefail
-host="$1"
-here="$(cd "$(dirname "$0")" && pwd)"
-python="$(command -v /usr/bin/python3 || command -v python3)"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "$*"; exit 1; }
+source "$(dirname "$0")/common.bash"
+
 "$python" "$here/fits.py" make "$work/a.fits" 8 0 8 8 0 10
 "$python" "$here/fits.py" make "$work/b.fits" 8 0 8 8 0 20
 

@@ -5,13 +5,8 @@
 # dropped on an image twice as large paints the strokes scaled; an instance
 # imported into a new session gives back the same strokes and pixels.
 set -euo pipefail
-host="$1"
-here="$(cd "$(dirname "$0")" && pwd)"
-python="$(command -v /usr/bin/python3 || command -v python3)"
-fits() { "$python" "$here/fits.py" "$@"; }
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "$*"; exit 1; }
+source "$(dirname "$0")/common.bash"
+
 run() { "$host" script "$work/$1" 2>"$work/err.txt" || fail "$1 failed: $(cat "$work/err.txt")"; }
 
 fits noise "$work/img.fits" -32 240 160 3 11

@@ -5,11 +5,8 @@
 # swatch is; at a display pixel ratio of 2 the same window at twice the
 # pixels. Disabled controls cannot be worked.
 set -euo pipefail
-host="$1"
-here="$(cd "$(dirname "$0")" && pwd)"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "$*"; exit 1; }
+source "$(dirname "$0")/common.bash"
+
 png() { python3 "$here/png.py" "$@"; }
 "$host" demo "$work" >/dev/null 2>&1
 

@@ -2,10 +2,8 @@
 # corvane-host script: render and screenshot of a painting session on the
 # demo's sky, pictures of the expected size; the painting leaves with cancel.
 set -euo pipefail
-host="$1"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "$*"; exit 1; }
+source "$(dirname "$0")/common.bash"
+
 "$host" demo "$work" >/dev/null 2>&1
 cat > "$work/session.script" <<'EOF2'
 open sky sky.fits

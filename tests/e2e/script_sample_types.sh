@@ -6,13 +6,7 @@
 # strokes painted (the replay uses the same painters and sources), and Undo
 # All gives back the opened file bit for bit.
 set -euo pipefail
-host="$1"
-here="$(cd "$(dirname "$0")" && pwd)"
-python="$(command -v /usr/bin/python3 || command -v python3)"
-fits() { "$python" "$here/fits.py" "$@"; }
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "$*"; exit 1; }
+source "$(dirname "$0")/common.bash"
 
 # name bitpix planes
 images=(

@@ -5,14 +5,9 @@
 # the signal. The program is stopped once it writes into its output file,
 # signalled, then let go, so the signal surely arrives before the commit.
 set -euo pipefail
-host="$1"
-here="$(cd "$(dirname "$0")" && pwd)"
-python="$(command -v /usr/bin/python3 || command -v python3)"
-work="$(mktemp -d)"
+source "$(dirname "$0")/common.bash"
 pid=""
 trap '[ -z "$pid" ] || kill -KILL "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
-
-fail() { echo "$*"; exit 1; }
 
 mkdir "$work/out"
 cat > "$work/dab.json" <<'JSON'
