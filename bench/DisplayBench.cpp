@@ -129,27 +129,26 @@ void BM_StrokeOnScreen( benchmark::State& state )
       SendMouse( viewport, window, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton );  // the session
       SendMouse( viewport, window, QEvent::MouseButtonRelease, from, Qt::LeftButton, Qt::NoButton );
       QApplication::processEvents();
-      auto paintStroke = [&] {
-         SendMouse( viewport, window, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton );
-         QApplication::processEvents();
+      // The moves along the diagonal, each one's events processed before
+      // the next, with the buttons held.
+      auto moveAlong = [&]( Qt::MouseButtons held ) {
          for ( int i = 1; i <= moves; ++i )
          {
             const double t = double( i ) / moves;
             SendMouse( viewport, window, QEvent::MouseMove,
-                       { from.x + t * ( to.x - from.x ), from.y + t * ( to.y - from.y ) }, Qt::NoButton, Qt::LeftButton );
+                       { from.x + t * ( to.x - from.x ), from.y + t * ( to.y - from.y ) }, Qt::NoButton, held );
             QApplication::processEvents();
          }
+      };
+      auto paintStroke = [&] {
+         SendMouse( viewport, window, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton );
+         QApplication::processEvents();
+         moveAlong( Qt::LeftButton );
          SendMouse( viewport, window, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton );
          WaitForDisplay( widget );
       };
       auto hover = [&] {
-         for ( int i = 1; i <= moves; ++i )
-         {
-            const double t = double( i ) / moves;
-            SendMouse( viewport, window, QEvent::MouseMove,
-                       { from.x + t * ( to.x - from.x ), from.y + t * ( to.y - from.y ) }, Qt::NoButton, Qt::NoButton );
-            QApplication::processEvents();
-         }
+         moveAlong( Qt::NoButton );
          WaitForDisplay( widget );
       };
       Figures().hover = std::min( SecondsOf( hover ), SecondsOf( hover ) );

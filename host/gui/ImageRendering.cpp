@@ -16,7 +16,6 @@ namespace
 {
 
 const QRgb background = qRgb( 64, 64, 64 );
-
 const QColor maskTint( 255, 0, 0 );
 constexpr double maskTintStrength = 0.5;
 
@@ -111,11 +110,13 @@ void RenderAt( QImage& picture, const QPoint& origin, const pcl::AbstractImage& 
       = SourceIndices( rect.left(), rect.width(), image.Width(), imageOrigin.x, viewport.Zoom() );
    const std::vector<int> rows
       = SourceIndices( rect.top(), rect.height(), image.Height(), imageOrigin.y, viewport.Zoom() );
-   const bool rendered = pcl::DispatchImage( image, [&]<class P>( const pcl::GenericImage<P>& typed ) {
+   bool rendered = false;
+   pcl::DispatchImage( image, [&]<class P>( const pcl::GenericImage<P>& typed ) {
       if constexpr ( !P::isComplex )
+      {
          RenderRows( typed, columns, rows, picture, origin );
-      else
-         FillBackground( picture, origin, rect.size() );
+         rendered = true;
+      }
    } );
    if ( !rendered )
       FillBackground( picture, origin, rect.size() );

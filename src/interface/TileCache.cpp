@@ -136,27 +136,15 @@ void TileCache::Restore( pcl::ImageVariant& image, const pcl::Rect& rect )
 
 void TileCache::CopyAllTo( pcl::ImageVariant& image ) const
 {
-   ForTilesIn( { 0, 0, m_width, m_height }, [&]( int row, int col ) {
-      const int index = Index( row, col );
-      if ( !m_tiles[index].IsImage() )
-         return;
-      const pcl::Rect tileRect = TileRect( row, col );
-      ForBlockRuns( tileRect, m_copiedBlocks[index], [&]( const pcl::Rect& run ) {
-         CopyTile( image, m_tiles[index], { run.x0, run.y0 }, Local( tileRect, run ) );
-      } );
+   ForCopiedRuns( [&]( int index, const pcl::Rect& tileRect, const pcl::Rect& run ) {
+      CopyTile( image, m_tiles[index], { run.x0, run.y0 }, Local( tileRect, run ) );
    } );
 }
 
 void TileCache::Swap( pcl::ImageVariant& image )
 {
-   ForTilesIn( { 0, 0, m_width, m_height }, [&]( int row, int col ) {
-      const int index = Index( row, col );
-      if ( !m_tiles[index].IsImage() )
-         return;
-      const pcl::Rect tileRect = TileRect( row, col );
-      ForBlockRuns( tileRect, m_copiedBlocks[index], [&]( const pcl::Rect& run ) {
-         ExchangeTilePart( image, m_tiles[index], { run.x0, run.y0 }, Local( tileRect, run ) );
-      } );
+   ForCopiedRuns( [&]( int index, const pcl::Rect& tileRect, const pcl::Rect& run ) {
+      ExchangeTilePart( image, m_tiles[index], { run.x0, run.y0 }, Local( tileRect, run ) );
    } );
 }
 

@@ -95,8 +95,9 @@ public:
          const pcl::Rect tileRect = TileRect( row, col );
          const pcl::Rect part = region.Intersection( tileRect );
          const pcl::ImageVariant& tile = m_tiles[Index( row, col )];
-         const uint64_t copied = tile.IsImage() ? m_copiedBlocks[Index( row, col )] & BlocksUnder( tileRect, part ) : 0;
-         if ( copied != BlocksUnder( tileRect, part ) )
+         const uint64_t under = BlocksUnder( tileRect, part );
+         const uint64_t copied = tile.IsImage() ? m_copiedBlocks[Index( row, col )] & under : 0;
+         if ( copied != under )
             out.Apply( image, pcl::ImageOp::Mov, { part.x0 - region.x0, part.y0 - region.y0 }, -1, part );
          ForBlockRuns( tileRect, copied, [&]( const pcl::Rect& run ) {
             const pcl::Rect piece = run.Intersection( part );
@@ -167,6 +168,20 @@ private:
             f( run.Intersection( tileRect ) );
          }
       }
+   }
+
+   // Calls f(index, tileRect, run) for every run of copied blocks of every
+   // saved tile, tiles in grid order.
+   template <class F>
+   void ForCopiedRuns( F&& f ) const
+   {
+      ForTilesIn( { 0, 0, m_width, m_height }, [&]( int row, int col ) {
+         const int index = Index( row, col );
+         if ( !m_tiles[index].IsImage() )
+            return;
+         const pcl::Rect tileRect = TileRect( row, col );
+         ForBlockRuns( tileRect, m_copiedBlocks[index], [&]( const pcl::Rect& run ) { f( index, tileRect, run ); } );
+      } );
    }
 
    static constexpr int blocksPerRow = tileSize / blockWidth;
