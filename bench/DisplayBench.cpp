@@ -2,9 +2,10 @@
 // 32-bit float image shown at zoom fit in the host's image window (Qt's
 // offscreen platform), each move painted and its events processed before
 // the next, until the display shows the whole stroke, against painting the
-// stroke's dabs directly, in the same run; both as processor time. The host's
-// work per redraw is bounded by what is visible at the zoom, so the goal is
-// at most 1.5 × the direct painting, display included.
+// stroke's dabs directly, in the same run; both as processor time, each the
+// best of five rounds. The host's work per redraw is bounded by what is
+// visible at the zoom, so the goal is at most 1.5 × the direct painting,
+// display included.
 
 #include "BenchSummary.h"
 #include "interface/CorvaneInterface.h"
@@ -67,6 +68,14 @@ double SecondsOf( F&& f )
    const double start = now();
    f();
    return now() - start;
+}
+
+// The shortest of the times so far, the first one taken as it is: each
+// round is measured whole again, and the best shows the work without the
+// machine's other load.
+double Best( double sofar, double measured )
+{
+   return sofar > 0 ? std::min( sofar, measured ) : measured;
 }
 
 // Processes events until the widget shows everything asked of it.
@@ -151,23 +160,24 @@ void BM_StrokeOnScreen( benchmark::State& state )
          moveAlong( Qt::NoButton );
          WaitForDisplay( widget );
       };
-      Figures().hover = std::min( SecondsOf( hover ), SecondsOf( hover ) );
-      Figures().stroke = SecondsOf( paintStroke );
-      Figures().again = SecondsOf( paintStroke );
+      DisplayFigures& f = Figures();
+      f.hover = Best( f.hover, SecondsOf( hover ) );
+      f.stroke = Best( f.stroke, SecondsOf( paintStroke ) );
+      f.again = Best( f.again, SecondsOf( paintStroke ) );
 
       const StrokeRecord& stroke = std::as_const( TheCorvaneInterface->history )[0];
       auto& image = static_cast<pcl::Image&>( window.Image() );
-      Figures().dabs = stroke.points.Length();
-      Figures().direct = SecondsOf( [&] {
-         for ( const SequenceEntry& point : stroke.points )
-            PaintDabDirect( image, image, stroke.brush, point );
-      } );
+      f.dabs = stroke.points.Length();
+      f.direct = Best( f.direct, SecondsOf( [&] {
+                          for ( const SequenceEntry& point : stroke.points )
+                             PaintDabDirect( image, image, stroke.brush, point );
+                       } ) );
    }
    TheCorvaneInterface->ExitDynamicMode();
    widget.Detach();
 }
 
-BENCHMARK( BM_StrokeOnScreen )->Unit( benchmark::kMillisecond )->Iterations( 2 );
+BENCHMARK( BM_StrokeOnScreen )->Unit( benchmark::kMillisecond )->Iterations( 5 );
 
 const bool s_summary = benchsummary::Register( [] {
    const DisplayFigures& f = Figures();

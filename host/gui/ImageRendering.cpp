@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace corvane_host
@@ -44,6 +45,30 @@ void FillBackground( QImage& picture, const QPoint& origin, const QSize& size )
       std::fill_n( PictureLine( picture, origin, y ), size.width(), background );
 }
 
+// Asks the processor for the samples that the columns read from one image
+// row of each plane, once per cache line. Below zoom 1 each screen pixel
+// reads samples far from the last, and rendering a row while the next rows
+// arrive costs far less than waiting for each sample in turn.
+template <class S>
+void PrefetchRow( const S* const planes[3], size_t offset, const std::vector<int>& columns )
+{
+   constexpr uintptr_t cacheLine = 64;
+   uintptr_t lastLine = 0;
+   for ( const int k : columns )
+   {
+      if ( k < 0 )
+         continue;
+      const uintptr_t line = reinterpret_cast<uintptr_t>( planes[0] + offset + size_t( k ) ) / cacheLine;
+      if ( line == lastLine )
+         continue;
+      lastLine = line;
+      for ( int c = 0; c < 3; ++c )
+         __builtin_prefetch( planes[c] + offset + size_t( k ) );
+   }
+}
+
+constexpr int rowsPrefetchedAhead = 2;
+
 // Every pixel of the rectangle, placed at origin in the picture.
 template <class P>
 void RenderRows( const pcl::GenericImage<P>& image, const std::vector<int>& columns, const std::vector<int>& rows,
@@ -55,8 +80,14 @@ void RenderRows( const pcl::GenericImage<P>& image, const std::vector<int>& colu
    for ( int c = 0; c < 3; ++c )
       planes[c] = image.PixelData( color ? c : 0 );
    const size_t width = size_t( image.Width() );
+   for ( int y = 0; y < std::min( rowsPrefetchedAhead, int( rows.size() ) ); ++y )
+      if ( rows[y] >= 0 )
+         PrefetchRow( planes, size_t( rows[y] ) * width, columns );
    for ( int y = 0; y < int( rows.size() ); ++y )
    {
+      const int ahead = y + rowsPrefetchedAhead;
+      if ( ahead < int( rows.size() ) && rows[ahead] >= 0 )
+         PrefetchRow( planes, size_t( rows[ahead] ) * width, columns );
       QRgb* line = PictureLine( picture, origin, y );
       if ( rows[y] < 0 )
       {

@@ -152,25 +152,27 @@ QImage ImageWindowWidget::RenderRect( const QRect& rect ) const
    return RenderViewport( CurrentView().Image(), m_window.Viewport(), rect, Overlay() );
 }
 
+bool ImageWindowWidget::RenderedFits() const
+{
+   return m_rendered.size() == viewport()->size() && m_renderedView == &CurrentView();
+}
+
 void ImageWindowWidget::RenderStaleParts( const QRect& rect )
 {
-   if ( m_rendered.size() != viewport()->size() || m_renderedView != &CurrentView() )
+   if ( !RenderedFits() )
    {
       m_rendered = QImage( viewport()->size(), QImage::Format_RGB32 );
       m_renderedView = &CurrentView();
-      m_stale = m_rendered.rect();
+      m_stale.SetArea( m_rendered.size() );
+      m_stale.Add( m_rendered.rect() );
    }
-   const QRegion due = m_stale.intersected( rect );
-   if ( due.isEmpty() )
-      return;
-   for ( const QRect& part : due )
+   for ( const QRect& part : m_stale.Take( rect ) )
       RenderViewportInto( m_rendered, CurrentView().Image(), m_window.Viewport(), part, Overlay() );
-   m_stale -= due;
 }
 
 void ImageWindowWidget::Rerender( const QRect& area )
 {
-   m_stale += GridAlignedArea( area ) & viewport()->rect();
+   m_stale.Add( area );
    m_repaints.Request( area );
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/CellRegion.h"
 #include "gui/ImageRendering.h"
 #include "gui/RepaintPacer.h"
 #include "interactive/WindowDisplay.h"
@@ -89,6 +90,7 @@ private:
    // The mask overlay shown, if any.
    MaskOverlay Overlay() const;
    // Brings the parts of the kept rendering inside the rectangle up to date.
+   bool RenderedFits() const;
    void RenderStaleParts( const QRect& rect );
    // The pixels under the area changed: rendered anew at the next paint.
    void Rerender( const QRect& area );
@@ -103,7 +105,7 @@ private:
    // repaint of the dynamic drawing alone reads no image samples; the stale
    // region is what must be rendered anew.
    QImage m_rendered;
-   QRegion m_stale;
+   CellRegion m_stale;  // parts of m_rendered that no longer show the image
    const View* m_renderedView = nullptr;
    RepaintPacer m_repaints;
    bool m_attached = true;

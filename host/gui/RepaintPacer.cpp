@@ -12,24 +12,7 @@ namespace corvane_host
 namespace
 {
 constexpr double fallbackRefreshRate = 60;
-constexpr int gridCell = 16;
-
-int CellStart( int coordinate )
-{
-   return coordinate >= 0 ? coordinate / gridCell * gridCell : -( ( -coordinate + gridCell - 1 ) / gridCell * gridCell );
-}
 } // namespace
-
-QRect GridAlignedArea( const QRect& area )
-{
-   if ( area.isEmpty() )
-      return area;
-   const int left = CellStart( area.left() );
-   const int top = CellStart( area.top() );
-   const int right = CellStart( area.right() ) + gridCell;
-   const int bottom = CellStart( area.bottom() ) + gridCell;
-   return QRect( left, top, right - left, bottom - top );
-}
 
 RepaintPacer::RepaintPacer( QWidget& target ) : m_target( target )
 {
@@ -42,7 +25,14 @@ void RepaintPacer::Request( const QRect& area )
 {
    if ( area.isEmpty() )
       return;
-   m_pending += GridAlignedArea( area ) & m_target.rect();
+   if ( m_pending.Area() != m_target.size() )
+   {
+      // Resized: what was pending is now somewhere else, so all of it is due.
+      if ( !m_pending.IsEmpty() )
+         m_target.update();
+      m_pending.SetArea( m_target.size() );
+   }
+   m_pending.Add( area );
    if ( m_frameEnd.isActive() )
       return;
    const qint64 elapsed = m_sinceRepaint.isValid() ? m_sinceRepaint.elapsed() : FrameMilliseconds();
@@ -54,16 +44,17 @@ void RepaintPacer::Request( const QRect& area )
 
 void RepaintPacer::Painted( const QRegion& region )
 {
-   m_pending -= region;
+   for ( const QRect& part : region )
+      m_pending.RemoveCovered( part );
 }
 
 void RepaintPacer::Flush()
 {
    m_sinceRepaint.start();
-   if ( m_pending.isEmpty() )
+   if ( m_pending.IsEmpty() )
       return;
-   m_target.update( m_pending );
-   m_pending = QRegion();
+   m_target.update( m_pending.Region() );
+   m_pending.SetArea( m_target.size() );
 }
 
 int RepaintPacer::FrameMilliseconds() const

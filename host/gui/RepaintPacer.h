@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/CellRegion.h"
+
 #include <QElapsedTimer>
 #include <QObject>
 #include <QRegion>
@@ -10,16 +12,13 @@ class QWidget;
 namespace corvane_host
 {
 
-// The area widened to whole cells of a 16-pixel grid. Regions gathered from
-// many overlapping areas (the dabs of a stroke) stay a few bands of
-// rectangles this way, rather than one band per distinct edge.
-QRect GridAlignedArea( const QRect& area );
-
 // Paces the repaints of a widget to its screen's frames. The first request
 // after a quiet frame is passed on at once; what is asked later within the
 // same frame is gathered and passed on as one repaint when the frame ends.
 // A pointer reports moves far more often than a screen shows frames, and
 // consecutive dabs overlap, so one repaint per frame does the work once.
+// Areas are gathered as whole cells of a grid, which costs the same however
+// many overlapping areas arrive.
 class RepaintPacer : public QObject
 {
 public:
@@ -30,14 +29,14 @@ public:
    // The target painted the region (for whatever reason): it is no longer due.
    void Painted( const QRegion& region );
    // Some area waits for the end of the frame.
-   bool Pending() const { return !m_pending.isEmpty(); }
+   bool Pending() const { return !m_pending.IsEmpty(); }
 
 private:
    void Flush();
    int FrameMilliseconds() const;
 
    QWidget& m_target;
-   QRegion m_pending;
+   CellRegion m_pending;
    QTimer m_frameEnd;
    QElapsedTimer m_sinceRepaint;
 };

@@ -5,6 +5,16 @@
 pcl::KernelFilter s_brushKernel;
 BrushSettings s_brushKernelSettings;
 
+namespace
+{
+uint64_t s_brushKernelGeneration = 0;
+}
+
+uint64_t BrushKernelGeneration()
+{
+   return s_brushKernelGeneration;
+}
+
 pcl::KernelFilter& SetBrushKernel( pcl::KernelFilter& built )
 {
    s_brushKernel.Coefficients() = std::move( built.Coefficients() );
@@ -12,6 +22,7 @@ pcl::KernelFilter& SetBrushKernel( pcl::KernelFilter& built )
    s_brushKernel.SetFlipped( built.IsFlipped() );
    built.Coefficients() = pcl::KernelFilter::coefficient_matrix();
    built.Name().clear();
+   ++s_brushKernelGeneration;
    return s_brushKernel;
 }
 

@@ -3,6 +3,8 @@
 #include "module/BrushRecords.h"
 #include "platform/KernelFilter.h"
 
+#include <cstdint>
+
 // The process-wide brush kernel and the settings it was built from (its size
 // being the radius actually built). Painting is single-threaded: dabs are
 // painted one at a time in the whole process.
@@ -12,6 +14,11 @@ extern BrushSettings s_brushKernelSettings;
 // Installs a freshly built kernel: moves its coefficients and name into
 // s_brushKernel (no copy), leaving the given filter without them.
 pcl::KernelFilter& SetBrushKernel( pcl::KernelFilter& built );
+
+// Counts the kernels installed so far: it changes whenever s_brushKernel is
+// given other weights, so what is derived from the weights can tell whether
+// it still holds without reading them.
+uint64_t BrushKernelGeneration();
 
 // The weights of one dab: (2·radius + 1)² coefficients, row after row; the
 // weight of pixel (dx, dy) from the centre is weights[(dy + radius)·(2·radius + 1) + dx + radius].

@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -118,10 +117,9 @@ const KernelRuns& AcquireKernelRuns( KernelRunsKind kind, const BrushSettings& d
 namespace detail
 {
 
-// The table of one kind and the kernel it was built for, by settings and
-// by its weights: a kernel may be replaced by another of the same settings
-// (at the same address), and a comparison of the weights costs far less
-// than classifying them again.
+// The table of one kind and the kernel it was built for: by settings, and
+// by the installed kernel's generation and weights, since a kernel may be
+// replaced by another of the same settings (even at the same address).
 struct KernelRunsEntry
 {
    KernelRuns runs;
@@ -129,14 +127,14 @@ struct KernelRunsEntry
    int radius = 0;
    float softness = 0;
    float opacity = 0;
-   std::vector<float> weights;
+   const float* weights = nullptr;
+   uint64_t generation = 0;
 
    bool IsFor( const BrushSettings& dab, const BrushKernelWeights& kernel ) const
    {
-      const size_t n = size_t( 2 * kernel.radius + 1 );
       return valid && radius == kernel.radius && EqualOrNaN( softness, dab.softness )
-             && EqualOrNaN( opacity, dab.opacity ) && weights.size() == n * n
-             && std::memcmp( weights.data(), kernel.weights, n * n * sizeof( float ) ) == 0;
+             && EqualOrNaN( opacity, dab.opacity ) && weights == kernel.weights
+             && generation == BrushKernelGeneration();
    }
 };
 
@@ -155,10 +153,10 @@ const KernelRuns& AcquireKernelRuns( KernelRunsKind kind, const BrushSettings& d
    detail::KernelRunsEntry& entry = detail::KernelRunsOfKind( kind );
    if ( !entry.IsFor( dab, kernel ) )
    {
-      const size_t n = size_t( 2 * kernel.radius + 1 );
       entry.valid = false;
       entry.runs.Build( kernel, classify );
-      entry.weights.assign( kernel.weights, kernel.weights + n * n );
+      entry.weights = kernel.weights;
+      entry.generation = BrushKernelGeneration();
       entry.radius = kernel.radius;
       entry.softness = dab.softness;
       entry.opacity = dab.opacity;

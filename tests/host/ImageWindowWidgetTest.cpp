@@ -186,16 +186,16 @@ TEST_F( ImageWindowWidgetTest, ARedrawRequestRepaintsItsRectangle )
       QApplication::processEvents( QEventLoop::WaitForMoreEvents );
    QApplication::processEvents();
 
-   // The repaint covers the rectangle widened to whole cells of the 16-pixel
-   // grid of the viewport: at zoom 2, at most 8 image pixels on either side.
+   // The repaint covers the rectangle widened to whole cells of the 8-pixel
+   // grid of the viewport: at zoom 2, at most 4 image pixels on either side.
    ASSERT_FALSE( Recorder().updateQueries.empty() );
    const pcl::DRect asked = Recorder().updateQueries.back();
    EXPECT_LE( asked.x0, 30 - 0.5 );
    EXPECT_LE( asked.y0, 10 - 0.5 );
    EXPECT_GE( asked.x1, 32 + 0.5 );
    EXPECT_GE( asked.y1, 12 + 0.5 );
-   EXPECT_LT( asked.Width(), 2 + 2 * 8 + 2 );
-   EXPECT_LT( asked.Height(), 2 + 2 * 8 + 2 );
+   EXPECT_LT( asked.Width(), 2 + 2 * 4 + 2 );
+   EXPECT_LT( asked.Height(), 2 + 2 * 4 + 2 );
 }
 
 } // namespace
