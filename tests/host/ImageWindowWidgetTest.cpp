@@ -5,6 +5,7 @@
 
 #include "HostTestImages.h"
 #include "QtTestApplication.h"
+#include "gui/ImageRendering.h"
 #include "gui/ImageWindowWidget.h"
 #include "interactive/DynamicMode.h"
 #include "interactive/Workspace.h"
@@ -196,6 +197,37 @@ TEST_F( ImageWindowWidgetTest, ARedrawRequestRepaintsItsRectangle )
    EXPECT_GE( asked.y1, 12 + 0.5 );
    EXPECT_LT( asked.Width(), 2 + 2 * 4 + 2 );
    EXPECT_LT( asked.Height(), 2 + 2 * 4 + 2 );
+}
+
+// The window keeps what it rendered and renders again only what changed:
+// after many small changes of the image, each followed by its redraw
+// request, what it shows is the image rendered afresh.
+TEST_F( ImageWindowWidgetTest, WhatTheWindowShowsFollowsManySmallChanges )
+{
+   auto waitForRepaints = [this] {
+      while ( widget->RepaintPending() )
+         QApplication::processEvents( QEventLoop::WaitForMoreEvents );
+      QApplication::processEvents();
+   };
+   waitForRepaints();
+   auto& image = static_cast<pcl::UInt16Image&>( window->MainView().Image() );
+   for ( int i = 0; i < 40; ++i )
+   {
+      // A small square, as a dab paints, moving along a slanting line.
+      const int x0 = 10 + 3 * i, y0 = 5 + 2 * i;
+      for ( int y = y0; y < y0 + 7; ++y )
+         for ( int x = x0; x < x0 + 7; ++x )
+            image( x, y ) = uint16_t( 20000 + 1000 * ( i % 40 ) );
+      widget->RegenerateImageRect( pcl::DRect{ double( x0 ), double( y0 ), double( x0 + 7 ), double( y0 + 7 ) } );
+      if ( i % 3 == 0 )
+         QApplication::processEvents();
+   }
+   waitForRepaints();
+
+   const QImage shown = widget->viewport()->grab().toImage().convertToFormat( QImage::Format_RGB32 );
+   const QImage fresh = corvane_host::RenderViewport( image, window->Viewport(), widget->viewport()->rect(), {} );
+   ASSERT_EQ( shown.size(), fresh.size() );
+   EXPECT_TRUE( shown == fresh );
 }
 
 } // namespace
