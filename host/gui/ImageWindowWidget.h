@@ -89,8 +89,9 @@ private:
    QImage RenderRect( const QRect& rect ) const;
    // The mask overlay shown, if any.
    MaskOverlay Overlay() const;
-   // Brings the parts of the kept rendering inside the rectangle up to date.
+   // The kept rendering is of the current view, at the viewport's size.
    bool RenderedFits() const;
+   // Brings the parts of the kept rendering inside the rectangle up to date.
    void RenderStaleParts( const QRect& rect );
    // The pixels under the area changed: rendered anew at the next paint.
    void Rerender( const QRect& area );
@@ -105,7 +106,7 @@ private:
    // repaint of the dynamic drawing alone reads no image samples; the stale
    // region is what must be rendered anew.
    QImage m_rendered;
-   CellRegion m_stale;  // parts of m_rendered that no longer show the image
+   CellRegion m_stale;
    const View* m_renderedView = nullptr;
    RepaintPacer m_repaints;
    bool m_attached = true;
