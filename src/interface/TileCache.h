@@ -16,10 +16,10 @@
 //
 // A tile copies its pixels in blocks of 32 × 16, each when a save first
 // touches it: a brush's stroke copies little more than it paints, rather
-// than whole tiles, in row pieces long enough to copy at full speed. A block no save has touched is still the same in the
-// image (whoever changes the image saves the area first), so every
-// operation reads, writes back and exchanges only the copied blocks, and the
-// result is that of whole tiles.
+// than whole tiles, in row pieces long enough to copy at full speed. A block
+// no save has touched is still the same in the image (whoever changes the
+// image saves the area first), so every operation reads, writes back and
+// exchanges only the copied blocks, and the result is that of whole tiles.
 class TileCache
 {
 public:
@@ -55,8 +55,8 @@ public:
    // The image rectangle of a tile, clipped to the image.
    pcl::Rect TileRect( int row, int col ) const;
 
-   // Saves every empty tile that the rectangle touches (corners in either
-   // order, clipped to the image) from the image.
+   // Saves from the image the blocks that the rectangle touches (corners in
+   // either order, clipped to the image) and no save has copied yet.
    void Save( const pcl::ImageVariant& image, const pcl::Rect& rect );
 
    // Writes back into the image the part of every saved tile that lies in the

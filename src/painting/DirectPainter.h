@@ -218,9 +218,9 @@ private:
 // mask: the channel plan, the kernel for the unscaled size (through the
 // cache), the target made unique once per painted channel (also when no dab
 // reaches it), and, when target and source have pixels in common, the walk
-// and the kernel's runs, all fixed at construction. Then, for each dab, its window
-// clipped to the pixels that target and source both have, painted whole or
-// in bands of rows from any threads at once. The kernel stays valid while no
+// and the kernel's runs, all fixed at construction. Then, for each dab, its
+// window clipped to the pixels that target and source both have, painted
+// whole or in bands of rows from any threads at once. The kernel stays valid while no
 // other brush is acquired.
 template <class T, class S>
 class DirectDabs
