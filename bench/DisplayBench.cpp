@@ -14,7 +14,7 @@
 #include "support/ModuleFixture.h"
 #include "support/TestImages.h"
 
-#include "HostFunctions.h"
+#include "core/HostFunctions.h"
 #include "gui/GuiApplication.h"
 #include "gui/ImageWindowWidget.h"
 #include "gui/InterfaceWindowWidget.h"

@@ -7,9 +7,9 @@
 #include "AllocationCounter.h"
 #include "BenchSummary.h"
 
-#include "InstanceStore.h"
-#include "ModuleLoader.h"
-#include "TextFiles.h"
+#include "core/InstanceStore.h"
+#include "core/ModuleLoader.h"
+#include "files/TextFiles.h"
 #include "imagefiles/AtomicFile.h"
 
 #include <benchmark/benchmark.h>

@@ -16,8 +16,8 @@
 #include "support/ModuleFixture.h"
 #include "support/TestImages.h"
 
-#include "HostFunctions.h"
-#include "ImageWindow.h"
+#include "core/HostFunctions.h"
+#include "core/ImageWindow.h"
 #include "platform/HostApi.h"
 #include "platform/View.h"
 

@@ -2,14 +2,14 @@
 // runs one command on it: a batch command, the desktop application or an
 // event script.
 
-#include "CommandLine.h"
-#include "Console.h"
-#include "DemoCommand.h"
-#include "ExecuteCommand.h"
-#include "InstanceStore.h"
-#include "ModuleLoader.h"
-#include "ModuleReport.h"
-#include "TextFiles.h"
+#include "commands/CommandLine.h"
+#include "core/Console.h"
+#include "commands/DemoCommand.h"
+#include "commands/ExecuteCommand.h"
+#include "core/InstanceStore.h"
+#include "core/ModuleLoader.h"
+#include "commands/ModuleReport.h"
+#include "files/TextFiles.h"
 #include "gui/GuiApplication.h"
 #include "imagefiles/AtomicFile.h"
 #include "script/ScriptCommand.h"

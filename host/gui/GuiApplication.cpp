@@ -1,6 +1,6 @@
 #include "gui/GuiApplication.h"
 
-#include "ModuleLoader.h"
+#include "core/ModuleLoader.h"
 #include "gui/MainWindow.h"
 #include "interactive/InterfaceDispatch.h"
 

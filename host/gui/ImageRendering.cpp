@@ -1,6 +1,6 @@
 #include "gui/ImageRendering.h"
 
-#include "SampleValues.h"
+#include "core/SampleValues.h"
 
 #include "platform/GenericImage.h"
 #include "platform/SampleTypeDispatch.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "interactive/Viewport.h"
+#include "core/Viewport.h"
 
 #include "platform/AbstractImage.h"
 

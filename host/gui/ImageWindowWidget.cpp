@@ -1,6 +1,6 @@
 #include "gui/ImageWindowWidget.h"
 
-#include "ImageWindow.h"
+#include "core/ImageWindow.h"
 #include "gui/ImageRendering.h"
 #include "gui/InputCodes.h"
 #include "gui/NewInstanceButton.h"

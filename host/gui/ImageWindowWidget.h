@@ -3,7 +3,7 @@
 #include "gui/CellRegion.h"
 #include "gui/ImageRendering.h"
 #include "gui/RepaintPacer.h"
-#include "interactive/WindowDisplay.h"
+#include "core/WindowDisplay.h"
 
 #include <QAbstractScrollArea>
 #include <QImage>

@@ -1,8 +1,8 @@
 #include "gui/MainWindow.h"
 
-#include "Console.h"
-#include "InstanceStore.h"
-#include "ModuleLoader.h"
+#include "core/Console.h"
+#include "core/InstanceStore.h"
+#include "core/ModuleLoader.h"
 #include "gui/DialogBoxes.h"
 #include "gui/ImageWindowWidget.h"
 #include "gui/InterfaceWindowWidget.h"

@@ -1,6 +1,6 @@
 #include "gui/StatusBarProgress.h"
 
-#include "Console.h"
+#include "core/Console.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "imagefiles/AtomicFile.h"
 
-#include "Console.h"
+#include "core/Console.h"
 
 #include "platform/Error.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RegularFiles.h"
+#include "files/RegularFiles.h"
 
 #include <string>
 #include <sys/types.h>

@@ -1,6 +1,6 @@
 #include "imagefiles/FitsImageFile.h"
 
-#include "RegularFiles.h"
+#include "files/RegularFiles.h"
 #include "imagefiles/AtomicFile.h"
 #include "imagefiles/FitsDescriptorDriver.h"
 #include "platform/Error.h"

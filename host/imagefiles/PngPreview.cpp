@@ -1,6 +1,6 @@
 #include "imagefiles/PngPreview.h"
 
-#include "SampleValues.h"
+#include "core/SampleValues.h"
 #include "imagefiles/AtomicFile.h"
 #include "platform/Error.h"
 

@@ -2,7 +2,7 @@
 // each hands the module's request to the object its handle points to, or to
 // the GUI's toolkit for new objects.
 
-#include "HostFunctionTable.h"
+#include "core/HostFunctionTable.h"
 
 #include "interactive/ControlObject.h"
 #include "interactive/ControlToolkit.h"

@@ -1,15 +1,12 @@
 #include "interactive/DynamicMode.h"
 
-#include "ImageWindow.h"
-#include "View.h"
+#include "core/DynamicTargets.h"
+#include "core/View.h"
 #include "interactive/InterfaceDispatch.h"
 
-#include "platform/Error.h"
 #include "platform/ProcessInterface.h"
 #include "platform/VectorGraphics.h"
 #include "platform/View.h"
-
-#include <algorithm>
 
 namespace corvane_host
 {
@@ -43,7 +40,7 @@ void DynamicMode::Exit()
    pcl::ProcessInterface* leaving = m_interface;
    CallInterface( [&] { leaving->ExitDynamicMode(); } );
    m_interface = nullptr;
-   m_targets.clear();
+   DynamicTargets::Instance().Clear();
    if ( m_observer )
       m_observer();
 }
@@ -55,42 +52,6 @@ void DynamicMode::Deliver( View& view, Event&& event )
       return;
    pcl::View target( &view );
    CallInterface( [&] { event( *m_interface, target ); } );
-}
-
-void DynamicMode::AddTarget( View& view )
-{
-   if ( !IsTarget( view ) )
-      m_targets.push_back( &view );
-}
-
-void DynamicMode::RemoveTarget( View& view )
-{
-   m_targets.erase( std::remove( m_targets.begin(), m_targets.end(), &view ), m_targets.end() );
-}
-
-bool DynamicMode::IsTarget( const View& view ) const
-{
-   return std::find( m_targets.begin(), m_targets.end(), &view ) != m_targets.end();
-}
-
-bool DynamicMode::HasTargetIn( const ImageWindow& window ) const
-{
-   return std::any_of( m_targets.begin(), m_targets.end(),
-                       [&]( const View* view ) { return &view->Window() == &window; } );
-}
-
-void DynamicMode::RefuseIfTarget( const View& view, const char* what ) const
-{
-   if ( IsTarget( view ) )
-      throw pcl::Error( std::string( "Cannot " ) + what + ": the view '" + view.Id()
-                        + "' is in use by an interface in dynamic mode." );
-}
-
-void DynamicMode::RefuseIfTargetIn( const ImageWindow& window, const char* what ) const
-{
-   if ( HasTargetIn( window ) )
-      throw pcl::Error( std::string( "Cannot " ) + what + ": the window '" + window.Id()
-                        + "' is in use by an interface in dynamic mode." );
 }
 
 void DynamicMode::MouseEnter( View& view )

@@ -4,7 +4,6 @@
 #include "platform/HostApi.h"
 
 #include <functional>
-#include <vector>
 
 namespace pcl
 {
@@ -14,12 +13,12 @@ class ProcessInterface;
 namespace corvane_host
 {
 
-class ImageWindow;
 class View;
 
 // The host's dynamic mode: at most one interface owns the events and the
 // drawing of the image views, and it names the views it works on as dynamic
-// targets, which the host then protects from every other change. Events of
+// targets (core/DynamicTargets.h), which the host then protects from every
+// other change. Leaving the mode clears the targets. Events of
 // every view go to the interface while the mode lasts (the interface tells
 // its views apart); outside it they go nowhere. Every call into the
 // interface goes through the dispatch.
@@ -42,13 +41,6 @@ public:
    // Called whenever dynamic mode begins or ends.
    void SetObserver( std::function<void()> observer ) { m_observer = std::move( observer ); }
 
-   void AddTarget( View& view );
-   // A view that is no dynamic target: nothing happens.
-   void RemoveTarget( View& view );
-   bool IsTarget( const View& view ) const;
-   // Whether a view of the window is a dynamic target.
-   bool HasTargetIn( const ImageWindow& window ) const;
-
    // Delivery of the events of a view, positions in image coordinates, the
    // buttons and modifiers in the platform's codes.
    void MouseEnter( View& view );
@@ -63,11 +55,6 @@ public:
    bool RequiresUpdate( View& view, const pcl::DRect& rect );
    void Paint( View& view, pcl::HostGraphics* graphics, const pcl::DRect& rect );
 
-   // Throws pcl::Error with a message about what is refused when the view is
-   // a dynamic target (or any view of the window, for the window form).
-   void RefuseIfTarget( const View& view, const char* what ) const;
-   void RefuseIfTargetIn( const ImageWindow& window, const char* what ) const;
-
 private:
    // Calls event( interface, view handle ) through the dispatch while an
    // interface is in dynamic mode.
@@ -75,7 +62,6 @@ private:
    void Deliver( View& view, Event&& event );
 
    pcl::ProcessInterface* m_interface = nullptr;
-   std::vector<const View*> m_targets;
    std::function<void()> m_observer;
 };
 

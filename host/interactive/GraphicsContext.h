@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HostHandles.h"
+#include "core/HostHandles.h"
 
 #include "platform/Geometry.h"
 

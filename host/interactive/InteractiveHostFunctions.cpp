@@ -1,7 +1,8 @@
-#include "HostFunctionTable.h"
+#include "core/HostFunctionTable.h"
 
-#include "ImageWindow.h"
-#include "View.h"
+#include "core/ImageWindow.h"
+#include "core/View.h"
+#include "core/DynamicTargets.h"
 #include "interactive/DynamicMode.h"
 #include "interactive/GraphicsContext.h"
 #include "interactive/InterfaceRegistry.h"
@@ -44,12 +45,12 @@ GraphicsContext& AsGraphics( pcl::HostGraphics* handle )
 
 void ViewAddToDynamicTargets( pcl::HostView* view )
 {
-   DynamicMode::Instance().AddTarget( AsView( view ) );
+   DynamicTargets::Instance().Add( AsView( view ) );
 }
 
 void ViewRemoveFromDynamicTargets( pcl::HostView* view )
 {
-   DynamicMode::Instance().RemoveTarget( AsView( view ) );
+   DynamicTargets::Instance().Remove( AsView( view ) );
 }
 
 // The very instance given is executed, synchronously, on the window's main

@@ -1,6 +1,6 @@
 #include "interactive/InterfaceDispatch.h"
 
-#include "HostFunctions.h"
+#include "core/HostFunctions.h"
 
 #include "platform/HostServices.h"
 

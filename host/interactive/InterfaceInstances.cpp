@@ -1,7 +1,7 @@
 #include "interactive/InterfaceInstances.h"
 
-#include "ImageWindow.h"
-#include "TextFiles.h"
+#include "core/ImageWindow.h"
+#include "files/TextFiles.h"
 #include "interactive/DynamicMode.h"
 #include "interactive/InterfaceDispatch.h"
 #include "interactive/InterfaceRegistry.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "InstanceStore.h"
+#include "core/InstanceStore.h"
 
 #include <string>
 

@@ -1,6 +1,7 @@
 #include "interactive/InterfaceRegistry.h"
 
-#include "ImageWindow.h"
+#include "core/HostFunctionTable.h"
+#include "core/ImageWindow.h"
 #include "interactive/DynamicMode.h"
 #include "interactive/InterfaceDispatch.h"
 
@@ -20,6 +21,11 @@ void InterfaceRegistry::Register( const pcl::MetaModule& module )
 {
    for ( const pcl::ProcessInterface* processInterface : module.Interfaces() )
       Register( const_cast<pcl::ProcessInterface&>( *processInterface ) );
+}
+
+void RegisterModuleInterfaces( const pcl::MetaModule& module )
+{
+   InterfaceRegistry::Instance().Register( module );
 }
 
 InterfaceWindow& InterfaceRegistry::Register( pcl::ProcessInterface& processInterface )

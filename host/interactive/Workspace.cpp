@@ -1,6 +1,7 @@
 #include "interactive/Workspace.h"
 
-#include "InstanceExecution.h"
+#include "core/InstanceExecution.h"
+#include "core/DynamicTargets.h"
 #include "interactive/DynamicMode.h"
 #include "interactive/InterfaceRegistry.h"
 
@@ -52,7 +53,7 @@ ImageWindow& Workspace::Open( const std::string& id, pcl::ImageVariant image )
 
 void Workspace::Close( ImageWindow& window )
 {
-   DynamicMode::Instance().RefuseIfTargetIn( window, "close the window" );
+   DynamicTargets::Instance().RefuseIfTargetIn( window, "close the window" );
    const std::vector<ImageWindow*> unmasked = window.MaskedWindows();
    if ( m_observer != nullptr )
       m_observer->WindowClosing( window );
@@ -102,7 +103,7 @@ ImageWindow& Workspace::Window( const std::string& id ) const
 
 void Workspace::ReplaceImage( ImageWindow& window, pcl::ImageVariant image )
 {
-   DynamicMode::Instance().RefuseIfTarget( window.MainView(), "replace the image" );
+   DynamicTargets::Instance().RefuseIfTarget( window.MainView(), "replace the image" );
    const std::vector<ImageWindow*> related = MaskRelations( window );
    window.ReplaceImage( std::move( image ) );
    for ( ImageWindow* other : related )
@@ -152,14 +153,14 @@ void Workspace::InvertMask( ImageWindow& window, bool invert )
 
 void Workspace::Undo( ImageWindow& window )
 {
-   DynamicMode::Instance().RefuseIfTarget( window.MainView(), "undo" );
+   DynamicTargets::Instance().RefuseIfTarget( window.MainView(), "undo" );
    window.MainView().History().Undo( window.Image() );
    Changed( window );
 }
 
 void Workspace::Redo( ImageWindow& window )
 {
-   DynamicMode::Instance().RefuseIfTarget( window.MainView(), "redo" );
+   DynamicTargets::Instance().RefuseIfTarget( window.MainView(), "redo" );
    window.MainView().History().Redo( window.Image() );
    Changed( window );
 }

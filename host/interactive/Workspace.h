@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ImageWindow.h"
+#include "core/ImageWindow.h"
 
 #include "platform/ImageVariant.h"
 

@@ -1,6 +1,6 @@
 #include "script/ImageComparison.h"
 
-#include "SampleValues.h"
+#include "core/SampleValues.h"
 
 #include "platform/GenericImage.h"
 #include "platform/SampleTypeDispatch.h"

@@ -1,7 +1,7 @@
 #include "script/ScriptCommand.h"
 
-#include "ModuleLoader.h"
-#include "TextFiles.h"
+#include "core/ModuleLoader.h"
+#include "files/TextFiles.h"
 #include "gui/GuiApplication.h"
 #include "gui/MainWindow.h"
 #include "interactive/UserDialogs.h"

@@ -1,7 +1,7 @@
 #include "script/ScriptDriver.h"
 
-#include "ImageWindow.h"
-#include "ModuleLoader.h"
+#include "core/ImageWindow.h"
+#include "core/ModuleLoader.h"
 #include "gui/ImageWindowWidget.h"
 #include "gui/InterfaceWindowWidget.h"
 #include "gui/MainWindow.h"

@@ -1,5 +1,5 @@
-#include "Console.h"
-#include "ProgressDisplay.h"
+#include "core/Console.h"
+#include "core/ProgressDisplay.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "HostFunctions.h"
+#include "core/HostFunctions.h"
 #include "HostTestImages.h"
-#include "ImageWindow.h"
+#include "core/ImageWindow.h"
 
 #include "platform/Error.h"
 

@@ -1,8 +1,8 @@
-#include "Console.h"
+#include "core/Console.h"
 #include "HostTestImages.h"
-#include "ImageWindow.h"
-#include "InstanceExecution.h"
-#include "InstanceStore.h"
+#include "core/ImageWindow.h"
+#include "core/InstanceExecution.h"
+#include "core/InstanceStore.h"
 #include "LoadedCorvane.h"
 
 #include "platform/Error.h"

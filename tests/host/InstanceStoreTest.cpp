@@ -1,4 +1,4 @@
-#include "InstanceStore.h"
+#include "core/InstanceStore.h"
 #include "LoadedCorvane.h"
 
 #include "platform/Error.h"

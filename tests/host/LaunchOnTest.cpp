@@ -3,8 +3,8 @@
 // and the host function it resolves.
 
 #include "HostTestImages.h"
-#include "ImageWindow.h"
-#include "interactive/DynamicMode.h"
+#include "core/ImageWindow.h"
+#include "core/DynamicTargets.h"
 #include "interactive/InterfaceDispatch.h"
 #include "interactive/Workspace.h"
 
@@ -70,7 +70,7 @@ protected:
 
    void TearDown() override
    {
-      corvane_host::DynamicMode::Instance().RemoveTarget( window->MainView() );
+      corvane_host::DynamicTargets::Instance().Remove( window->MainView() );
       window->MainView().Unlock();
       Workspace::Instance().CloseAll();
    }
@@ -126,7 +126,7 @@ TEST_F( LaunchOnTest, RefusalsAndFailuresAreThrownToTheCaller )
       { "the view is locked", []( ProbeInstance&, ImageWindow& w ) { w.MainView().Lock(); },
         "The view 'image' is locked: it is in use by another process." },
       { "the view is a dynamic target",
-        []( ProbeInstance&, ImageWindow& w ) { corvane_host::DynamicMode::Instance().AddTarget( w.MainView() ); },
+        []( ProbeInstance&, ImageWindow& w ) { corvane_host::DynamicTargets::Instance().Add( w.MainView() ); },
         "Cannot execute : the view 'image' is in use by an interface in dynamic mode." },
    };
    for ( const Case& c : cases )

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ModuleLoader.h"
+#include "core/ModuleLoader.h"
 
 #include <fstream>
 #include <sstream>

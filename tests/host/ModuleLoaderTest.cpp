@@ -1,6 +1,6 @@
-#include "HostFunctions.h"
+#include "core/HostFunctions.h"
 #include "LoadedCorvane.h"
-#include "ModuleLoader.h"
+#include "core/ModuleLoader.h"
 
 #include "platform/Error.h"
 #include "platform/MetaModule.h"

@@ -2,7 +2,7 @@
 // to [0, 1], rounded half up; what lies outside the range or is no number
 // shows as its nearest limit or as black.
 
-#include "SampleValues.h"
+#include "core/SampleValues.h"
 
 #include <gtest/gtest.h>
 

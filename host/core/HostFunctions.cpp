@@ -1,10 +1,9 @@
-#include "HostFunctions.h"
+#include "core/HostFunctions.h"
 
-#include "Console.h"
-#include "HostFunctionTable.h"
-#include "ImageWindow.h"
-#include "View.h"
-#include "interactive/InterfaceRegistry.h"
+#include "core/Console.h"
+#include "core/HostFunctionTable.h"
+#include "core/ImageWindow.h"
+#include "core/View.h"
 
 #include <cstring>
 #include <vector>
@@ -42,7 +41,7 @@ void InstallModule( pcl::MetaModule* module )
 {
    s_installedModule = module;
    if ( module != nullptr )
-      InterfaceRegistry::Instance().Register( *module );
+      RegisterModuleInterfaces( *module );
 }
 
 // --- Views and image windows ----------------------------------------------

@@ -1,6 +1,6 @@
-#include "ModuleLoader.h"
+#include "core/ModuleLoader.h"
 
-#include "HostFunctions.h"
+#include "core/HostFunctions.h"
 
 #include "platform/Error.h"
 #include "platform/MetaModule.h"

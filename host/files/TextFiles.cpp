@@ -1,6 +1,6 @@
-#include "TextFiles.h"
+#include "files/TextFiles.h"
 
-#include "RegularFiles.h"
+#include "files/RegularFiles.h"
 #include "imagefiles/AtomicFile.h"
 
 #include "platform/Error.h"

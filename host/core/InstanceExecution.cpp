@@ -1,9 +1,9 @@
-#include "InstanceExecution.h"
+#include "core/InstanceExecution.h"
 
-#include "Console.h"
-#include "PixelRecord.h"
-#include "View.h"
-#include "interactive/DynamicMode.h"
+#include "core/Console.h"
+#include "core/PixelRecord.h"
+#include "core/View.h"
+#include "core/DynamicTargets.h"
 
 #include "platform/Error.h"
 #include "platform/MetaProcess.h"
@@ -54,7 +54,7 @@ ExecutionResult ExecuteInstance( pcl::ProcessImplementation& instance, View& vie
       throw pcl::Error( whyNot.IsEmpty() ? ProcessIdOf( instance ) + " cannot be executed on the view '" + view.Id() + "'."
                                          : whyNot.ToUTF8().ToStdString() );
    view.ThrowIfLocked();
-   DynamicMode::Instance().RefuseIfTarget( view, ( "execute " + ProcessIdOf( instance ) ).c_str() );
+   DynamicTargets::Instance().RefuseIfTarget( view, ( "execute " + ProcessIdOf( instance ) ).c_str() );
 
    std::optional<PixelRecord> record;
    if ( ( instance.UndoMode( handle ) & pcl::UndoFlag::PixelData ) != 0 )

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "HostHandles.h"
-#include "ProcessingHistory.h"
+#include "core/HostHandles.h"
+#include "core/ProcessingHistory.h"
 
 #include "platform/ImageVariant.h"
 

@@ -1,4 +1,4 @@
-#include "StoredJsonWalk.h"
+#include "core/StoredJsonWalk.h"
 
 #include "platform/Error.h"
 

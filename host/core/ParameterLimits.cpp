@@ -1,4 +1,4 @@
-#include "ParameterLimits.h"
+#include "core/ParameterLimits.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "DemoScene.h"
+#include "commands/DemoScene.h"
 
 #include <algorithm>
 #include <cmath>

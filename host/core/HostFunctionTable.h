@@ -30,4 +30,8 @@ std::span<const NamedHostFunction> InteractiveHostFunctions();
 // The host functions of controls, sizers, bitmaps and drawing on controls.
 std::span<const NamedHostFunction> ControlHostFunctions();
 
+// The interactive side registers the interfaces of a module as the module
+// is installed.
+void RegisterModuleInterfaces( const pcl::MetaModule& module );
+
 } // namespace corvane_host

@@ -1,4 +1,4 @@
-#include "ProgressDisplay.h"
+#include "core/ProgressDisplay.h"
 
 #include <unistd.h>
 

@@ -1,9 +1,9 @@
-#include "InstanceStore.h"
+#include "core/InstanceStore.h"
 
-#include "ModuleLoader.h"
-#include "ParameterLimits.h"
-#include "StoredJsonWalk.h"
-#include "TextFiles.h"
+#include "core/ModuleLoader.h"
+#include "core/ParameterLimits.h"
+#include "core/StoredJsonWalk.h"
+#include "files/TextFiles.h"
 #include "imagefiles/AtomicFile.h"
 
 #include "platform/Error.h"

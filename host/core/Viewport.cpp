@@ -1,4 +1,4 @@
-#include "interactive/Viewport.h"
+#include "core/Viewport.h"
 
 #include "platform/Error.h"
 

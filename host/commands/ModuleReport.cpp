@@ -1,7 +1,7 @@
-#include "ModuleReport.h"
+#include "commands/ModuleReport.h"
 
-#include "ModuleLoader.h"
-#include "ParameterLimits.h"
+#include "core/ModuleLoader.h"
+#include "core/ParameterLimits.h"
 
 #include "platform/MetaModule.h"
 #include "platform/MetaProcess.h"

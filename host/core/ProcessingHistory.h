@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PixelRecord.h"
+#include "core/PixelRecord.h"
 
 #include <cstddef>
 #include <string>

@@ -1,4 +1,4 @@
-#include "ImageWindow.h"
+#include "core/ImageWindow.h"
 
 #include "platform/Error.h"
 

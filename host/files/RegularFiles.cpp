@@ -1,4 +1,4 @@
-#include "RegularFiles.h"
+#include "files/RegularFiles.h"
 
 #include "platform/Error.h"
 

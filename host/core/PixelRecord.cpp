@@ -1,4 +1,4 @@
-#include "PixelRecord.h"
+#include "core/PixelRecord.h"
 
 #include "platform/Error.h"
 

@@ -1,4 +1,4 @@
-#include "ProcessingHistory.h"
+#include "core/ProcessingHistory.h"
 
 #include "platform/Error.h"
 

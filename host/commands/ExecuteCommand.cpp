@@ -1,9 +1,9 @@
-#include "ExecuteCommand.h"
+#include "commands/ExecuteCommand.h"
 
-#include "ImageWindow.h"
-#include "InstanceExecution.h"
-#include "InstanceStore.h"
-#include "ModuleLoader.h"
+#include "core/ImageWindow.h"
+#include "core/InstanceExecution.h"
+#include "core/InstanceStore.h"
+#include "core/ModuleLoader.h"
 #include "imagefiles/AtomicFile.h"
 #include "imagefiles/FitsImageFile.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "HostHandles.h"
-#include "View.h"
-#include "interactive/Viewport.h"
-#include "interactive/WindowDisplay.h"
+#include "core/HostHandles.h"
+#include "core/View.h"
+#include "core/Viewport.h"
+#include "core/WindowDisplay.h"
 
 #include "platform/ImageVariant.h"
 

@@ -1,11 +1,11 @@
-#include "DemoCommand.h"
+#include "commands/DemoCommand.h"
 
-#include "DemoScene.h"
-#include "ImageWindow.h"
-#include "InstanceExecution.h"
-#include "InstanceStore.h"
-#include "ModuleLoader.h"
-#include "TextFiles.h"
+#include "commands/DemoScene.h"
+#include "core/ImageWindow.h"
+#include "core/InstanceExecution.h"
+#include "core/InstanceStore.h"
+#include "core/ModuleLoader.h"
+#include "files/TextFiles.h"
 #include "imagefiles/FitsImageFile.h"
 #include "imagefiles/PngPreview.h"
 
