@@ -1,13 +1,15 @@
 #include "gui/NumericControlWidget.h"
 
 #include <QApplication>
-#include <QDoubleSpinBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSignalBlocker>
 #include <QSlider>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace corvane_host
@@ -18,24 +20,43 @@ namespace
 constexpr int partSpacing = 4;
 }
 
+std::optional<double> TypedNumber( const QString& text, const QLocale& locale )
+{
+   const QString trimmed = text.trimmed();
+   const std::string plain = trimmed.toStdString();
+   const char* end = plain.data() + plain.size();
+   double value = 0;
+   const auto [last, error] = std::from_chars( plain.data(), end, value );
+   if ( !plain.empty() && last == end )
+   {
+      if ( error == std::errc::result_out_of_range )
+         return QLocale::c().toDouble( trimmed );  // infinity or zero, with its sign
+      if ( error == std::errc() )
+         return std::isnan( value ) ? std::nullopt : std::optional<double>( value );
+   }
+   bool ok = false;
+   value = locale.toDouble( trimmed, &ok );
+   if ( !ok || std::isnan( value ) )
+      return std::nullopt;
+   return value;
+}
+
 NumericControlWidget::NumericControlWidget( QWidget* parent )
-   : QWidget( parent ), m_label( new QLabel( this ) ), m_edit( new QDoubleSpinBox( this ) ),
+   : QWidget( parent ), m_label( new QLabel( this ) ), m_edit( new QLineEdit( this ) ),
      m_slider( new QSlider( Qt::Horizontal, this ) )
 {
    auto* row = new QHBoxLayout( this );
    row->setContentsMargins( 0, 0, 0, 0 );
    row->setSpacing( partSpacing );
    m_label->setAlignment( Qt::AlignRight | Qt::AlignVCenter );
-   m_edit->setButtonSymbols( QAbstractSpinBox::NoButtons );
-   m_edit->setKeyboardTracking( false );
-   m_edit->setCorrectionMode( QAbstractSpinBox::CorrectToNearestValue );
    m_edit->setAlignment( Qt::AlignRight | Qt::AlignVCenter );
    m_slider->setSizePolicy( QSizePolicy::Expanding, QSizePolicy::Fixed );
    row->addWidget( m_label );
    row->addWidget( m_edit );
    row->addWidget( m_slider, 1 );
-   connect( m_edit, &QDoubleSpinBox::valueChanged, this, &NumericControlWidget::Typed );
+   connect( m_edit, &QLineEdit::editingFinished, this, &NumericControlWidget::EditFinished );
    connect( m_slider, &QSlider::valueChanged, this, &NumericControlWidget::Slid );
+   ShowValue();
 }
 
 void NumericControlWidget::SetLabelText( const QString& text )
@@ -62,32 +83,27 @@ void NumericControlWidget::SetSliderRange( int minimum, int maximum )
 {
    const QSignalBlocker quiet( m_slider );
    m_slider->setRange( minimum, maximum );
-   ShowOnSlider( m_edit->value() );
+   ShowOnSlider();
 }
 
 void NumericControlWidget::SetValueRange( double minimum, double maximum )
 {
-   const QSignalBlocker quiet( m_edit );
-   m_edit->setRange( minimum, maximum );
-   ShowOnSlider( m_edit->value() );
+   m_minimum = std::min( minimum, maximum );
+   m_maximum = std::max( minimum, maximum );
+   m_value = std::clamp( m_value, m_minimum, m_maximum );
+   ShowValue();
 }
 
 void NumericControlWidget::SetDecimals( int decimals )
 {
-   const QSignalBlocker quiet( m_edit );
-   m_edit->setDecimals( decimals );
+   m_decimals = std::clamp( decimals, 0, 15 );
+   ShowValue();
 }
 
 void NumericControlWidget::SetValue( double value )
 {
-   const QSignalBlocker quiet( m_edit );
-   m_edit->setValue( value );
-   ShowOnSlider( m_edit->value() );
-}
-
-double NumericControlWidget::Value() const
-{
-   return m_edit->value();
+   m_value = std::clamp( value, m_minimum, m_maximum );
+   ShowValue();
 }
 
 QString NumericControlWidget::LabelText() const
@@ -95,8 +111,13 @@ QString NumericControlWidget::LabelText() const
    return m_label->text();
 }
 
+QString NumericControlWidget::EditText() const
+{
+   return m_edit->text();
+}
+
 // Key presses on the edit field: the text replaces what was selected (all of
-// it), character by character, through the field's own validation, and Enter.
+// it), character by character, and Enter.
 void NumericControlWidget::Type( const QString& text )
 {
    m_edit->setFocus();
@@ -111,33 +132,57 @@ void NumericControlWidget::Type( const QString& text )
    m_edit->clearFocus();  // the person moves on
 }
 
-void NumericControlWidget::ShowOnSlider( double value )
+double NumericControlWidget::Taken( double typed ) const
+{
+   const double scale = std::pow( 10.0, m_decimals );
+   const double limited = std::clamp( typed, m_minimum, m_maximum );
+   const double taken = std::clamp( std::round( limited * scale ) / scale, m_minimum, m_maximum );
+   return taken == 0 ? 0.0 : taken;
+}
+
+// Rounded to the decimals; a zero shows without sign.
+void NumericControlWidget::ShowValue()
+{
+   const double shown = m_value == 0 ? 0.0 : m_value;
+   m_edit->setText( QLocale::c().toString( shown, 'f', m_decimals ) );
+   ShowOnSlider();
+}
+
+void NumericControlWidget::ShowOnSlider()
 {
    const QSignalBlocker quiet( m_slider );
-   const double span = m_edit->maximum() - m_edit->minimum();
-   const double fraction = span > 0 ? ( value - m_edit->minimum() ) / span : 0;
+   const double span = m_maximum - m_minimum;
+   const double fraction = span > 0 ? ( std::clamp( m_value, m_minimum, m_maximum ) - m_minimum ) / span : 0;
    m_slider->setValue( m_slider->minimum() + int( std::lround( fraction * ( m_slider->maximum() - m_slider->minimum() ) ) ) );
 }
 
-void NumericControlWidget::Typed( double value )
+// Enter, or the field left with its text changed.
+void NumericControlWidget::EditFinished()
 {
-   ShowOnSlider( value );
-   if ( onValueEdited )
-      onValueEdited( value );
+   if ( !m_edit->isModified() )
+      return;
+   const std::optional<double> typed = TypedNumber( m_edit->text(), locale() );
+   if ( !typed )
+      return ShowValue();
+   Edited( Taken( *typed ) );
 }
 
-// A slider position stands for the value at the same fraction of the range,
-// rounded to the decimals by the edit field.
+// A slider position stands for the value at the same fraction of the range.
 void NumericControlWidget::Slid( int position )
 {
    const int positions = m_slider->maximum() - m_slider->minimum();
    const double fraction = positions > 0 ? double( position - m_slider->minimum() ) / positions : 0;
-   {
-      const QSignalBlocker quiet( m_edit );
-      m_edit->setValue( m_edit->minimum() + fraction * ( m_edit->maximum() - m_edit->minimum() ) );
-   }
-   if ( onValueEdited )
-      onValueEdited( m_edit->value() );
+   Edited( Taken( m_minimum + fraction * ( m_maximum - m_minimum ) ) );
+}
+
+// A value the person entered: shown, and reported when it is another one.
+void NumericControlWidget::Edited( double value )
+{
+   const bool changed = value != m_value || std::signbit( value ) != std::signbit( m_value );
+   m_value = value;
+   ShowValue();
+   if ( changed && onValueEdited )
+      onValueEdited( value );
 }
 
 } // namespace corvane_host

@@ -3,19 +3,23 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
-class QDoubleSpinBox;
 class QLabel;
+class QLineEdit;
 class QSlider;
 
 namespace corvane_host
 {
 
 // One number a person edits: a label, an edit field and a slider, in a row.
-// Values typed (confirmed with Enter or by leaving the field) are limited to
-// the range and rounded to the decimals; the slider's positions map linearly
-// onto the range. What the person enters is reported through onValueEdited;
-// a value set by the program is not. Widths are logical pixels.
+// The field takes any text; on Enter or when the person leaves it, a number
+// typed is held within the range and rounded to the decimals (never to a
+// negative zero) and the field shows the value taken, while text that is no
+// number puts the previous value back. The slider's positions map linearly
+// onto the range. What the person enters is reported through onValueEdited
+// when it changes the value; a value set by the program is not. Widths are
+// logical pixels.
 class NumericControlWidget : public QWidget
 {
 public:
@@ -28,10 +32,13 @@ public:
    void SetSliderRange( int minimum, int maximum );
    void SetValueRange( double minimum, double maximum );
    void SetDecimals( int decimals );
+   // Shows the value as the program gives it (a negative zero included).
    void SetValue( double value );
 
-   double Value() const;
+   double Value() const { return m_value; }
    QString LabelText() const;
+   // What the edit field shows.
+   QString EditText() const;
 
    // Types the text into the edit field and presses Enter, as a person does,
    // then leaves the field.
@@ -40,13 +47,28 @@ public:
    std::function<void( double )> onValueEdited;
 
 private:
-   void ShowOnSlider( double value );
-   void Typed( double value );
+   // The value a number typed stands for: within the range, rounded to the
+   // decimals, a zero without sign.
+   double Taken( double typed ) const;
+   void ShowValue();
+   void ShowOnSlider();
+   void EditFinished();
    void Slid( int position );
+   void Edited( double value );
 
    QLabel* m_label;
-   QDoubleSpinBox* m_edit;
+   QLineEdit* m_edit;
    QSlider* m_slider;
+   double m_minimum = 0;
+   double m_maximum = 1;
+   int m_decimals = 2;
+   double m_value = 0;
 };
+
+// A number as a person types it: decimal or scientific notation, or a number
+// written the way the locale writes them; one too large or too small for a
+// double counts as an infinity or a zero of its sign. Empty for any other
+// text, "nan" included.
+std::optional<double> TypedNumber( const QString& text, const QLocale& locale );
 
 } // namespace corvane_host

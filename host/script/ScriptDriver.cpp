@@ -360,8 +360,7 @@ void ScriptDriver::Set( const Arguments& a )
    auto* control = dynamic_cast<NumericControlWidget*>( &WorkableControl( a[0] ) );
    if ( control == nullptr )
       throw ScriptError{ "'" + a[0] + "' is not a numeric control" };
-   Real( a[1] );  // a number, or a fault of the script
-   control->Type( QString::fromStdString( a[1] ) );
+   control->Type( QString::fromStdString( a[1] ) );  // any text, as a person may type
 }
 
 // A button is clicked; any other control gets a press and a release of the

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# corvane-host script: numbers typed into the controls panel as a person
+# types them. Any number is held within the control's range (300 gives size
+# 255, -0.5 opacity 0.01, -1e308 softness 0, never -0); text that is no
+# number leaves the previous value; a negative zero imported with an
+# instance comes back as it was. The values reach the strokes' brushes, which
+# the interface's new instance stores.
+set -euo pipefail
+source "$(dirname "$0")/common.bash"
+
+fits make "$work/img.fits" -32 0 64 48 0 0.25
+cat > "$work/negative-zero.json" <<'JSON'
+{ "process": "Corvane", "version": 256,
+  "parameters": { "sequence": [ { "index": 0, "x": 10, "y": 10 } ],
+                  "brush": [ { "size": 3, "softness": -0.0, "opacity": 1, "color": 1 } ] } }
+JSON
+
+cat > "$work/typed.script" <<'EOF2'
+open img img.fits
+launch
+press img 10 10             # begins the session
+release img 10 10
+set Size_NumericControl 300
+set Opacity_NumericControl -0.5
+set Softness_NumericControl -1e308
+press img 20 20
+release img 20 20
+set Size_NumericControl 12.6
+set Opacity_NumericControl 1e999
+set Softness_NumericControl -0
+press img 30 30
+release img 30 30
+set Size_NumericControl abc
+set Opacity_NumericControl 0,5,
+set Softness_NumericControl nan
+press img 40 40
+release img 40 40
+new-instance typed.json
+EOF2
+"$host" script "$work/typed.script" 2>"$work/err.txt" || fail "typed.script failed: $(cat "$work/err.txt")"
+brushes="$(grep '"size"' "$work/typed.json")"
+expected='      { "size": 255, "softness": 0, "opacity": 0.01, "color": 1 },
+      { "size": 13, "softness": 0, "opacity": 1, "color": 1 },
+      { "size": 13, "softness": 0, "opacity": 1, "color": 1 }'
+[ "$brushes" = "$expected" ] || fail "typed values gave the brushes
+$brushes"
+
+cat > "$work/imported.script" <<'EOF2'
+open img img.fits
+launch
+press img 10 10
+release img 10 10
+import negative-zero.json
+set Size_NumericControl 5   # another control: the softness stays as imported
+press img 20 20
+release img 20 20
+new-instance imported.json
+EOF2
+"$host" script "$work/imported.script" 2>"$work/err.txt" || fail "imported.script failed: $(cat "$work/err.txt")"
+grep -qF '{ "size": 5, "softness": -0, "opacity": 1, "color": 1 }' "$work/imported.json" \
+   || fail "the imported negative zero did not come back: $(grep '"size"' "$work/imported.json")"
+echo "script typed values: ok"
