@@ -3,6 +3,7 @@
 #include "files/RegularFiles.h"
 #include "imagefiles/AtomicFile.h"
 #include "imagefiles/FitsDescriptorDriver.h"
+#include "imagefiles/RiceCode.h"
 #include "platform/Error.h"
 
 #include <fitsio.h>
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -194,6 +196,74 @@ void CheckDataSize( const FitsFile& file, int bitpix, const long* axes, int axis
                         + " bytes after its header." );
 }
 
+// The tiles of a compressed image: how many there are, and how many samples
+// tile `index` (from 0, the first axis fastest) holds, cut at the image's
+// edges. The count is 0 when the layout makes no sense (or overflows).
+long TileCount( const FITSfile& layout )
+{
+   long count = 1;
+   for ( int axis = 0; axis < layout.zndim; ++axis )
+   {
+      if ( layout.tilesize[axis] < 1 || layout.znaxis[axis] < 1 )
+         return 0;
+      if ( __builtin_mul_overflow( count, ( layout.znaxis[axis] - 1 ) / layout.tilesize[axis] + 1, &count ) )
+         return 0;
+   }
+   return count;
+}
+
+long TileSamples( const FITSfile& layout, long index )
+{
+   long samples = 1;
+   for ( int axis = 0; axis < layout.zndim; ++axis )
+   {
+      const long across = ( layout.znaxis[axis] - 1 ) / layout.tilesize[axis] + 1;
+      const long first = index % across * layout.tilesize[axis];
+      index /= across;
+      samples *= std::min( layout.tilesize[axis], layout.znaxis[axis] - first );
+   }
+   return samples;
+}
+
+// The FITS library decodes a Rice-coded tile as far as the code says, past
+// the tile's bytes when they are damaged; so every tile's code is walked
+// first, and an image with a tile whose code needs more bytes than the tile
+// holds is refused before the library decodes anything.
+void RefuseDamagedRiceTiles( const FitsFile& file, int descriptor )
+{
+   int status = 0;
+   const FITSfile& layout = *file.Get()->Fptr;
+   if ( !fits_is_compressed_image( file.Get(), &status ) || layout.compress_type != RICE_1
+        || layout.cn_compressed < 1 )
+      return;
+   auto refuse = [&] {
+      throw pcl::Error( "Cannot read FITS file '" + file.Path() + "': damaged compressed image data." );
+   };
+   struct stat fileStatus = {};
+   if ( fstat( descriptor, &fileStatus ) != 0 )
+      throw pcl::Error( "Cannot read FITS file '" + file.Path() + "': " + std::strerror( errno ) );
+   const long tiles = TileCount( layout );
+   if ( tiles == 0 )
+      refuse();
+   std::vector<uint8_t> code;
+   for ( long tile = 0; tile < tiles; ++tile )
+   {
+      LONGLONG length = 0, offset = 0;
+      fits_read_descriptll( file.Get(), layout.cn_compressed, tile + 1, &length, &offset, &status );
+      file.Check( status, "read" );
+      if ( length == 0 )
+         continue;  // a tile stored in another column, not Rice-coded
+      if ( length < 0 || length > fileStatus.st_size )
+         refuse();
+      code.resize( std::size_t( length ) );
+      fits_read_col( file.Get(), TBYTE, layout.cn_compressed, tile + 1, 1, length, nullptr, code.data(), nullptr,
+                     &status );
+      file.Check( status, "read" );
+      if ( !RiceCodeFitsTile( code, TileSamples( layout, tile ), layout.rice_blocksize, layout.rice_bytepix ) )
+         refuse();
+   }
+}
+
 // Picks the sample type whose encoding the file declares.
 template <class F>
 bool DispatchFitsEncoding( int bitpix, double bzero, double bscale, F&& f )
@@ -265,6 +335,7 @@ pcl::ImageVariant ReadFitsImage( const std::string& path )
    if ( naxes[0] < 1 || naxes[1] < 1 || planes < 1 || naxes[0] > limit || naxes[1] > limit || planes > limit )
       throw pcl::Error( "Unsupported FITS image in '" + path + "': empty or oversized axes." );
    CheckDataSize( file, bitpix, naxes, naxis, descriptor.Get() );
+   RefuseDamagedRiceTiles( file, descriptor.Get() );
 
    const double bzero = file.KeywordOr( "BZERO", 0 );
    const double bscale = file.KeywordOr( "BSCALE", 1 );

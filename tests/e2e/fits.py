@@ -17,6 +17,11 @@
       everywhere (BITPIX -32 or 8).
   fits.py table OUT
       writes an empty primary HDU followed by a binary table of one row.
+  fits.py rice OUT BITPIX WIDTH HEIGHT VALUE [FILL]
+      writes an image holding VALUE everywhere (BITPIX 8, 16 or 32, unsigned),
+      Rice-compressed in tiles of one row after an empty primary HDU; with
+      FILL (a byte value), every byte of every tile is FILL instead, each tile
+      keeping its length and place: damaged compressed data.
   fits.py expect FILE X Y PLANE VALUE [X Y PLANE VALUE]...
       exits 1 unless the sample at (X, Y) of PLANE (from 0) equals VALUE in the
       file's own sample type (32-bit float: VALUE rounded to the nearest float),
@@ -125,6 +130,40 @@ def table(path):
         f.write(empty_primary() + header(cards) + padded(struct.pack(">i", 7), b"\0"))
 
 
+# Rice coding as the tiled-image convention has it: per sample size, the bits
+# of a block's code and the samples per block.
+RICE_CODE_BITS = {1: 3, 2: 4, 4: 5}
+RICE_BLOCK = 32
+
+
+def rice_constant_tile(stored, bytepix, samples):
+    """A tile of equal samples: the first one as it is, then for each block the
+    code 0 (all differences zero), padded to whole bytes."""
+    code_bits = RICE_CODE_BITS[bytepix] * -(-samples // RICE_BLOCK)
+    first = (stored % 2 ** (8 * bytepix)).to_bytes(bytepix, "big")
+    return first + bytes(-(-code_bits // 8))
+
+
+def rice(path, bitpix, width, height, value, fill):
+    bytepix = bitpix // 8
+    bzero = UNSIGNED[bitpix][0]
+    tile = rice_constant_tile(int(value) - bzero, bytepix, width)
+    if fill is not None:
+        tile = bytes([fill]) * len(tile)
+    rows = b"".join(struct.pack(">ii", len(tile), row * len(tile)) for row in range(height))
+    cards = [card("XTENSION", "'BINTABLE'"), card("BITPIX", 8), card("NAXIS", 2), card("NAXIS1", 8),
+             card("NAXIS2", height), card("PCOUNT", len(tile) * height), card("GCOUNT", 1),
+             card("TFIELDS", 1), card("TTYPE1", "'COMPRESSED_DATA'"), card("TFORM1", f"'1PB({len(tile)})'"),
+             card("ZIMAGE", True), card("ZBITPIX", bitpix), card("ZNAXIS", 2), card("ZNAXIS1", width),
+             card("ZNAXIS2", height), card("ZTILE1", width), card("ZTILE2", 1), card("ZCMPTYPE", "'RICE_1'"),
+             card("ZNAME1", "'BLOCKSIZE'"), card("ZVAL1", RICE_BLOCK), card("ZNAME2", "'BYTEPIX'"),
+             card("ZVAL2", bytepix)]
+    if bzero != 0:
+        cards += [card("BZERO", bzero), card("BSCALE", 1)]
+    with open(path, "wb") as f:
+        f.write(empty_primary() + header(cards) + padded(rows + tile * height, b"\0"))
+
+
 def read_header(data):
     keys, offset = {}, 0
     while True:
@@ -181,6 +220,8 @@ def main(args):
         extension(args[1], int(args[2]), int(args[3]), int(args[4]), float(args[5]))
     elif args[0] == "table":
         table(args[1])
+    elif args[0] == "rice":
+        rice(args[1], int(args[2]), int(args[3]), int(args[4]), float(args[5]), int(args[6]) if len(args) > 6 else None)
     elif args[0] == "expect":
         if len(args) < 6 or (len(args) - 2) % 4 != 0:
             sys.exit(__doc__)
