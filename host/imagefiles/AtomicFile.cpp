@@ -6,7 +6,9 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <mutex>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -55,7 +57,29 @@ mode_t CurrentUmask()
    return mask;
 }
 
+std::mutex s_fileSizeLimitMutex;
+int s_fileSizeLimitUsers = 0;
+struct sigaction s_fileSizeLimitAction = {};  // the disposition before the first user
+
 } // namespace
+
+FileSizeLimitSignalIgnored::FileSizeLimitSignalIgnored()
+{
+   const std::lock_guard lock( s_fileSizeLimitMutex );
+   if ( s_fileSizeLimitUsers++ > 0 )
+      return;
+   struct sigaction ignore = {};
+   ignore.sa_handler = SIG_IGN;
+   sigemptyset( &ignore.sa_mask );
+   sigaction( SIGXFSZ, &ignore, &s_fileSizeLimitAction );
+}
+
+FileSizeLimitSignalIgnored::~FileSizeLimitSignalIgnored()
+{
+   const std::lock_guard lock( s_fileSizeLimitMutex );
+   if ( --s_fileSizeLimitUsers == 0 )
+      sigaction( SIGXFSZ, &s_fileSizeLimitAction, nullptr );
+}
 
 AtomicFile::AtomicFile( std::string path ) : m_path( std::move( path ) )
 {

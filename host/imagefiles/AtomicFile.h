@@ -8,6 +8,20 @@
 namespace corvane_host
 {
 
+// While one lives, the signal of the file-size limit (SIGXFSZ) is ignored, so
+// that a write beyond the limit fails with EFBIG ("File too large") like any
+// other failed write, instead of ending the program. Several may live at
+// once; when the last one goes, the signal's previous disposition is back.
+class FileSizeLimitSignalIgnored
+{
+public:
+   FileSizeLimitSignalIgnored();
+   ~FileSizeLimitSignalIgnored();
+
+   FileSizeLimitSignalIgnored( const FileSizeLimitSignalIgnored& ) = delete;
+   FileSizeLimitSignalIgnored& operator=( const FileSizeLimitSignalIgnored& ) = delete;
+};
+
 // An output file written apart and put in place whole by Commit(), so that a
 // failed, aborted or killed write never leaves a partial file nor touches an
 // existing one.
@@ -20,7 +34,8 @@ namespace corvane_host
 // where the file system has none, to a short hidden name that a signal ending
 // the program removes (see Console). Being made at construction, the
 // temporary file shows at once whether the destination can be written, before
-// any work is done for it. Errors name the path as given.
+// any work is done for it. A write beyond the file-size limit fails as any
+// other does. Errors name the path as given.
 class AtomicFile
 {
 public:
@@ -53,7 +68,8 @@ private:
    std::string LinkIntoFolder();
    void Forget();
 
-   std::string m_path;         // as given
+   FileSizeLimitSignalIgnored m_fileSizeLimit;  // first made, last gone
+   std::string m_path;                         // as given
    std::string m_destination;  // the final target of symbolic links
    std::string m_folder;
    bool m_replaces = false;

@@ -7,6 +7,7 @@
 #include "gui/MainWindow.h"
 #include "gui/NumericControlWidget.h"
 #include "gui/NewInstanceButton.h"
+#include "imagefiles/AtomicFile.h"
 #include "imagefiles/FitsImageFile.h"
 #include "interactive/DynamicMode.h"
 #include "interactive/InterfaceDispatch.h"
@@ -558,26 +559,32 @@ void ScriptDriver::ExpectImage( const Arguments& a )
       throw ScriptError{ "the image of '" + a[0] + "' differs from " + a[1] + ": " + difference };
 }
 
+// A picture written to the word's path; a write beyond the file-size limit
+// fails as any other.
+void ScriptDriver::SavePicture( const QImage& picture, const std::string& word ) const
+{
+   const FileSizeLimitSignalIgnored fileSizeLimit;
+   if ( !picture.save( QString::fromStdString( PathOf( word ) ), "PNG" ) )
+      throw ScriptError{ "cannot write the picture '" + word + "'" };
+}
+
 void ScriptDriver::Render( const Arguments& a )
 {
    View& view = ViewNamed( a[0] );
-   if ( !m_mainWindow.WidgetOf( view.Window() ).RenderAtZoomOne().save( QString::fromStdString( PathOf( a[1] ) ), "PNG" ) )
-      throw ScriptError{ "cannot write the picture '" + a[1] + "'" };
+   SavePicture( m_mainWindow.WidgetOf( view.Window() ).RenderAtZoomOne(), a[1] );
 }
 
 void ScriptDriver::RenderInterface( const Arguments& a )
 {
    InterfaceWindowWidget& window = OpenInterfaceWidget();
    QApplication::processEvents();
-   if ( !window.Picture().save( QString::fromStdString( PathOf( a[0] ) ), "PNG" ) )
-      throw ScriptError{ "cannot write the picture '" + a[0] + "'" };
+   SavePicture( window.Picture().toImage(), a[0] );
 }
 
 void ScriptDriver::Screenshot( const Arguments& a )
 {
    QApplication::processEvents();
-   if ( !m_mainWindow.grab().save( QString::fromStdString( PathOf( a[0] ) ), "PNG" ) )
-      throw ScriptError{ "cannot write the picture '" + a[0] + "'" };
+   SavePicture( m_mainWindow.grab().toImage(), a[0] );
 }
 
 } // namespace corvane_host

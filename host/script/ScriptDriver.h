@@ -3,6 +3,7 @@
 #include "script/ScriptLines.h"
 
 #include <QEvent>
+#include <QImage>
 #include <QWidget>
 #include <Qt>
 
@@ -103,6 +104,7 @@ private:
    // A control of the interface by its name, which a person can work.
    QWidget& WorkableControl( const std::string& name ) const;
    void SendMouse( QEvent::Type type, const Arguments& a, Qt::MouseButton button );
+   void SavePicture( const QImage& picture, const std::string& word ) const;
 
    MainWindow& m_mainWindow;
    ScriptDialogs& m_dialogs;

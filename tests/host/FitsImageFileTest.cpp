@@ -1,4 +1,5 @@
 #include "HostTestImages.h"
+#include "imagefiles/AtomicFile.h"
 #include "imagefiles/FitsImageFile.h"
 
 #include "platform/Error.h"
@@ -7,9 +8,13 @@
 #include <fitsio.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+
+#include <sys/resource.h>
 
 namespace
 {
@@ -75,6 +80,63 @@ TEST_F( FitsImageFileTest, AFailedWriteLeavesTheExistingFileAlone )
    std::getline( file, text );
    EXPECT_EQ( text, "keep me" );
    EXPECT_EQ( std::distance( std::filesystem::directory_iterator( folder ), {} ), 1 );
+}
+
+namespace
+{
+volatile std::sig_atomic_t s_fileSizeSignals = 0;
+extern "C" void CountFileSizeSignal( int )
+{
+   s_fileSizeSignals = s_fileSizeSignals + 1;
+}
+} // namespace
+
+// A write beyond the file-size limit fails like any other, leaving the
+// existing file alone; the limit's signal is the program's again afterwards.
+TEST_F( FitsImageFileTest, AWriteBeyondTheFileSizeLimitFailsAndTheSignalIsTheProgramsAgain )
+{
+   struct sigaction counting = {}, kept = {};
+   counting.sa_handler = CountFileSizeSignal;
+   sigemptyset( &counting.sa_mask );
+   ASSERT_EQ( sigaction( SIGXFSZ, &counting, &kept ), 0 );
+
+   const std::string path = PathOf( "keep.fits" );
+   std::ofstream( path ) << "keep me";
+   const pcl::ImageVariant image = RampImage<pcl::FloatPixelTraits>( 100, 100, 1, pcl::ColorSpace::Gray );
+   struct rlimit limit = {}, unlimited = {};
+   ASSERT_EQ( getrlimit( RLIMIT_FSIZE, &unlimited ), 0 );
+   limit = unlimited;
+   limit.rlim_cur = 8192;
+   ASSERT_EQ( setrlimit( RLIMIT_FSIZE, &limit ), 0 );
+   std::string message;
+   try
+   {
+      corvane_host::WriteFitsImage( image, path );
+   }
+   catch ( const pcl::Error& error )
+   {
+      message = error.Message();
+   }
+   setrlimit( RLIMIT_FSIZE, &unlimited );
+   EXPECT_EQ( message, "Cannot write FITS file '" + path + "': File too large" );
+   EXPECT_EQ( s_fileSizeSignals, 0 );
+   std::ifstream file( path );
+   std::string text;
+   std::getline( file, text );
+   EXPECT_EQ( text, "keep me" );
+   EXPECT_EQ( std::distance( std::filesystem::directory_iterator( folder ), {} ), 1 );
+
+   {
+      // Outputs that overlap: the signal stays ignored until the last goes.
+      auto first = std::make_unique<corvane_host::FileSizeLimitSignalIgnored>();
+      const corvane_host::FileSizeLimitSignalIgnored second;
+      first.reset();
+      raise( SIGXFSZ );
+      EXPECT_EQ( s_fileSizeSignals, 0 );
+   }
+   raise( SIGXFSZ );
+   EXPECT_EQ( s_fileSizeSignals, 1 );
+   sigaction( SIGXFSZ, &kept, nullptr );
 }
 
 TEST_F( FitsImageFileTest, AFileThatIsNotFitsIsRefusedByName )
