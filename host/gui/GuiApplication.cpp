@@ -2,6 +2,7 @@
 
 #include "core/ModuleLoader.h"
 #include "gui/MainWindow.h"
+#include "gui/ToolkitMessages.h"
 #include "interactive/InterfaceDispatch.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@ std::unique_ptr<QApplication> CreateApplication( bool offscreen )
 {
    if ( offscreen )
       setenv( "QT_QPA_PLATFORM", "offscreen", 0 );
+   QuietToolkitChatter();
    static int argc = 1;
    static char name[] = "corvane-host";
    static char* argv[] = { name, nullptr };

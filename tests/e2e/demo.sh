@@ -5,8 +5,10 @@
 set -euo pipefail
 source "$(dirname "$0")/common.bash"
 
-output="$("$host" demo "$work/out" 2>/dev/null)"
+output="$(env -u XDG_RUNTIME_DIR "$host" demo "$work/out" 2>"$work/err.txt")"
 grep -qF "$work/out" <<<"$output" || fail "the demo did not say where: $output"
+# The terminal shows the demo's progress, and none of the toolkit's chatter.
+if grep -v '^Executing Corvane sequence: ' "$work/err.txt"; then fail "the demo said more than its progress"; fi
 for name in sky mask painted painted-with-mask; do
   [ "$(head -c 30 "$work/out/$name.fits")" = "SIMPLE  =                    T" ] || fail "$name.fits is not FITS"
   [ "$(head -c 8 "$work/out/$name.png" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ] || fail "$name.png is not PNG"
