@@ -20,6 +20,8 @@ public:
    // Everything visible changed (another view, zoom, mask or image).
    virtual void RegenerateViewport() {}
    virtual void BringToFront() {}
+   // Screen pixels per viewport pixel, as the module sees them: it draws its
+   // lines that many viewport pixels wide.
    virtual double DisplayPixelRatio() const { return 1; }
 };
 

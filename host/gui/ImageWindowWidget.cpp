@@ -244,9 +244,13 @@ void ImageWindowWidget::BringToFront()
    emit Activated( this );
 }
 
+// The viewport's pixels are logical ones, which Qt scales to the screen's
+// own: a module draws in them as on a screen of ratio 1, so that its cursor
+// and the margins it asks to repaint are the widths it means, not the
+// screen's ratio times them.
 double ImageWindowWidget::DisplayPixelRatio() const
 {
-   return devicePixelRatioF();
+   return 1;
 }
 
 // --- Events -------------------------------------------------------------------
