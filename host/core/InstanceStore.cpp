@@ -248,7 +248,7 @@ private:
          hasParameters = true;
       }
       else
-         Refuse( "instance", "unknown member " + Quoted( name ) );
+         Refuse( "instance", "unknown member " + Quoted( Excerpt( name ) ) );
    }
 
    static void Row( TableOutline& table, const StoredValue& value )
@@ -272,13 +272,13 @@ const pcl::MetaProcess& CheckedProcess( const LoadedModule& module, const Outlin
       Refuse( "process", "missing" );
    const pcl::MetaProcess* process = module.FindProcess( outline.processId );
    if ( process == nullptr )
-      Refuse( "process", Quoted( outline.processId ) + " is not a process of the module "
+      Refuse( "process", Quoted( Excerpt( outline.processId ) ) + " is not a process of the module "
                             + Quoted( module.Identity().name.View() ) );
    if ( !outline.hasParameters )
       Refuse( "parameters", "missing" );
    for ( const TableOutline& table : outline.tables )
       if ( FindTable( *process, table.id ) == nullptr )
-         Refuse( "parameters", "unknown table " + Quoted( table.id ) );
+         Refuse( "parameters", "unknown table " + Quoted( Excerpt( table.id ) ) );
    for ( size_type i = 0; i < process->ParameterCount(); ++i )
    {
       const pcl::MetaTable& table = AsTable( *process->ParameterAt( i ), *process );
@@ -368,7 +368,7 @@ private:
       for ( const TablePlan& plan : m_plans )
          if ( plan.id == id )
             return plan;
-      Refuse( "parameters", "unknown table " + Quoted( id ) );
+      Refuse( "parameters", "unknown table " + Quoted( Excerpt( id ) ) );
    }
 
    void* CellOf( const ColumnPlan& plan )
@@ -395,7 +395,7 @@ private:
          m_written[c] = true;
          return;
       }
-      Refuse( Place( 3 ), "unknown column " + Quoted( id ) );
+      Refuse( Place( 3 ), "unknown column " + Quoted( Excerpt( id ) ) );
    }
 
    pcl::ProcessImplementation& m_instance;

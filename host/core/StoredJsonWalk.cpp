@@ -2,20 +2,11 @@
 
 #include "platform/Error.h"
 
-#include <cstdio>
-
 namespace corvane_host
 {
 
 namespace
 {
-
-std::string Escape( unsigned code )
-{
-   char escape[8];
-   std::snprintf( escape, sizeof( escape ), "\\u%04x", code );
-   return escape;
-}
 
 bool IsPlainIdentifier( std::string_view name )
 {
@@ -29,32 +20,13 @@ bool IsPlainIdentifier( std::string_view name )
 
 } // namespace
 
-std::string Quoted( std::string_view text )
-{
-   std::string quoted = "\"";
-   for ( std::size_t i = 0; i < text.size(); ++i )
-   {
-      const auto c = static_cast<unsigned char>( text[i] );
-      const auto next = i + 1 < text.size() ? static_cast<unsigned char>( text[i + 1] ) : 0u;
-      if ( c == '"' || c == '\\' )
-         ( quoted += '\\' ) += char( c );
-      else if ( c < 0x20 || c == 0x7f )
-         quoted += Escape( c );
-      else if ( c == 0xc2 && next >= 0x80 && next <= 0x9f )  // U+0080 to U+009F in UTF-8
-         quoted += Escape( next ), ++i;
-      else
-         quoted += char( c );
-   }
-   return quoted + "\"";
-}
-
 std::string StoredValue::Found() const
 {
    switch ( kind )
    {
    case Kind::Integer: return std::to_string( integer );
    case Kind::Unsigned: return std::to_string( whole );
-   case Kind::Float: return std::string( text );
+   case Kind::Float: return Excerpt( text );
    case Kind::Null: return "a null";
    case Kind::Boolean: return "a boolean";
    case Kind::String: return "a string";
@@ -97,14 +69,14 @@ std::string PlaceOf( std::span<const WalkFrame> frames )
       {
          if ( !place.empty() )
             place += '.';
-         place += IsPlainIdentifier( frame.key ) ? frame.key : Quoted( frame.key );
+         place += IsPlainIdentifier( frame.key ) ? Excerpt( frame.key ) : Quoted( Excerpt( frame.key ) );
       }
    return place;
 }
 
 void RefuseDuplicateMember( const std::string& place, const std::string& name )
 {
-   throw pcl::Error( place + ": duplicate member " + Quoted( name ) );
+   throw pcl::Error( place + ": duplicate member " + Quoted( Excerpt( name ) ) );
 }
 
 void RefuseMalformedInstance( const std::string& what )

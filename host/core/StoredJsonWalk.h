@@ -5,6 +5,8 @@
 // container, the member or element it is at, and refuses a member that
 // appears twice in one object.
 
+#include "core/MessageText.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -24,11 +26,6 @@ namespace corvane_host
 // Floats parse straight into 32-bit values (strtof), so a stored float reads
 // back exactly, without rounding through a double first.
 using StoredJson = nlohmann::basic_json<std::map, std::vector, std::string, bool, std::int64_t, std::uint64_t, float>;
-
-// Text in double quotes, with quotes, backslashes and control characters
-// (C0, DEL and C1) escaped, so that a name read from a file cannot reach a
-// terminal raw.
-std::string Quoted( std::string_view text );
 
 // A value met by the walk. Containers come with their kind only; the text of
 // a string or a float (as written) is valid during the event that gives it.

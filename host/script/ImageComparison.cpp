@@ -25,6 +25,14 @@ double UnitSample( const pcl::AbstractImage& image, int x, int y, int c )
    return value;
 }
 
+// Within the tolerance; NaN agrees with NaN (an image holding NaN equals its
+// own file), an infinity with the same infinity.
+bool Agree( double actual, double expected, double tolerance )
+{
+   return actual == expected || std::fabs( actual - expected ) <= tolerance
+          || ( std::isnan( actual ) && std::isnan( expected ) );
+}
+
 std::string Geometry( const pcl::AbstractImage& image )
 {
    return std::to_string( image.Width() ) + "x" + std::to_string( image.Height() ) + " pixels, "
@@ -44,7 +52,7 @@ std::string ImageDifference( const pcl::AbstractImage& actual, const pcl::Abstra
          {
             const double a = UnitSample( actual, x, y, c );
             const double e = UnitSample( expected, x, y, c );
-            if ( !( std::fabs( a - e ) <= tolerance ) )
+            if ( !Agree( a, e, tolerance ) )
             {
                std::ostringstream text;
                text.precision( 17 );

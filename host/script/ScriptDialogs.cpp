@@ -1,5 +1,7 @@
 #include "script/ScriptDialogs.h"
 
+#include "core/MessageText.h"
+
 #include <QString>
 #include <QTextDocumentFragment>
 
@@ -28,14 +30,14 @@ pcl::StdButton ScriptDialogs::AskMessageBox( const MessageBoxRequest& request )
    m_lastMessage = PlainText( request.text );
    if ( m_answers.empty() )
    {
-      m_fault = "unexpected message box: " + m_lastMessage;
+      m_fault = "unexpected message box: " + Shown( m_lastMessage );
       return request.escapeButton;
    }
    const pcl::StdButton answer = m_answers.front();
    m_answers.pop_front();
    if ( std::find( std::begin( request.buttons ), std::end( request.buttons ), answer ) == std::end( request.buttons ) )
    {
-      m_fault = "the message box has no button for the queued answer: " + m_lastMessage;
+      m_fault = "the message box has no button for the queued answer: " + Shown( m_lastMessage );
       return request.escapeButton;
    }
    return answer;

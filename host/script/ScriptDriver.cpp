@@ -1,6 +1,7 @@
 #include "script/ScriptDriver.h"
 
 #include "core/ImageWindow.h"
+#include "core/MessageText.h"
 #include "core/ModuleLoader.h"
 #include "gui/ImageWindowWidget.h"
 #include "gui/InterfaceWindowWidget.h"
@@ -30,7 +31,6 @@
 
 #include <charconv>
 #include <memory>
-#include <numeric>
 
 namespace corvane_host
 {
@@ -38,12 +38,25 @@ namespace corvane_host
 namespace
 {
 
+// The words of a command's text, joined by single blanks.
+std::string JoinedWords( const std::vector<std::string>& words )
+{
+   std::size_t length = 0;
+   for ( const std::string& word : words )
+      length += word.size() + 1;
+   std::string text;
+   text.reserve( length );
+   for ( const std::string& word : words )
+      ( text.empty() ? text : text += ' ' ) += word;
+   return text;
+}
+
 double Real( const std::string& word )
 {
    double value = 0;
    const auto [end, error] = std::from_chars( word.data(), word.data() + word.size(), value );
    if ( error != std::errc() || end != word.data() + word.size() || !std::isfinite( value ) )
-      throw ScriptError{ "not a number: '" + word + "'" };
+      throw ScriptError{ "not a number: '" + Shown( word ) + "'" };
    return value;
 }
 
@@ -52,7 +65,7 @@ int Integer( const std::string& word )
    int value = 0;
    const auto [end, error] = std::from_chars( word.data(), word.data() + word.size(), value );
    if ( error != std::errc() || end != word.data() + word.size() )
-      throw ScriptError{ "not a whole number: '" + word + "'" };
+      throw ScriptError{ "not a whole number: '" + Shown( word ) + "'" };
    return value;
 }
 
@@ -60,7 +73,7 @@ bool OnOff( const std::string& word )
 {
    if ( word == "on" || word == "off" )
       return word == "on";
-   throw ScriptError{ "expected on or off, not '" + word + "'" };
+   throw ScriptError{ "expected on or off, not '" + Shown( word ) + "'" };
 }
 
 // A key as the script names it: modifiers joined by '+' before the key, a
@@ -89,7 +102,7 @@ ScriptKey KeyNamed( const std::string& words )
    {
       const auto modifier = modifierNames.find( rest.substr( 0, plus ) );
       if ( modifier == modifierNames.end() )
-         throw ScriptError{ "unknown modifier '" + rest.substr( 0, plus ) + "' in '" + words + "'" };
+         throw ScriptError{ "unknown modifier '" + Shown( rest.substr( 0, plus ) ) + "' in '" + Shown( words ) + "'" };
       result.modifiers |= modifier->second;
       rest = rest.substr( plus + 1 );
    }
@@ -101,7 +114,7 @@ ScriptKey KeyNamed( const std::string& words )
    }
    const auto named = keyNames.find( rest );
    if ( named == keyNames.end() )
-      throw ScriptError{ "unknown key '" + rest + "'" };
+      throw ScriptError{ "unknown key '" + Shown( rest ) + "'" };
    result.key = named->second;
    return result;
 }
@@ -160,11 +173,11 @@ void ScriptDriver::Run( const ScriptLine& line )
 {
    const std::string& name = line.words.front();
    if ( !m_uncheckedError.empty() && name != "expect-message" )
-      throw ScriptError{ "the host reported an error that no expect-message checked: " + m_uncheckedError,
+      throw ScriptError{ "the host reported an error that no expect-message checked: " + Shown( m_uncheckedError ),
                          m_uncheckedErrorLine };
    const auto command = Commands().find( name );
    if ( command == Commands().end() )
-      throw ScriptError{ "unknown command '" + name + "'" };
+      throw ScriptError{ "unknown command '" + Shown( name ) + "'" };
    const Arguments arguments( line.words.begin() + 1, line.words.end() );
    if ( arguments.size() < command->second.minArguments || arguments.size() > command->second.maxArguments )
       throw ScriptError{ std::string( "usage: " ) + command->second.usage };
@@ -184,7 +197,7 @@ void ScriptDriver::Run( const ScriptLine& line )
 void ScriptDriver::Finish()
 {
    if ( !m_uncheckedError.empty() )
-      throw ScriptError{ "the host reported an error that no expect-message checked: " + m_uncheckedError,
+      throw ScriptError{ "the host reported an error that no expect-message checked: " + Shown( m_uncheckedError ),
                          m_uncheckedErrorLine };
    if ( m_dialogs.QueuedAnswers() > 0 )
       throw ScriptError{ std::to_string( m_dialogs.QueuedAnswers() ) + " answer(s) left that no message box asked for" };
@@ -196,7 +209,7 @@ ImageWindow& ScriptDriver::WindowNamed( const std::string& name ) const
 {
    ImageWindow* window = Workspace::Instance().FindWindow( name );
    if ( window == nullptr )
-      throw ScriptError{ "no window named '" + name + "'" };
+      throw ScriptError{ "no window named '" + Shown( name ) + "'" };
    return *window;
 }
 
@@ -206,7 +219,7 @@ View& ScriptDriver::ViewNamed( const std::string& name ) const
    ImageWindow& window = WindowNamed( name.substr( 0, slash ) );
    View* view = slash == std::string::npos ? &window.MainView() : window.FindView( name.substr( slash + 1 ) );
    if ( view == nullptr || ( slash != std::string::npos && view->IsMainView() ) )
-      throw ScriptError{ "no view named '" + name + "'" };
+      throw ScriptError{ "no view named '" + Shown( name ) + "'" };
    if ( &window.CurrentView() != view )
       window.SelectView( *view );
    return *view;
@@ -225,7 +238,7 @@ Qt::MouseButton ScriptDriver::ButtonNamed( const Arguments& a, std::size_t index
       { "left", Qt::LeftButton }, { "right", Qt::RightButton }, { "middle", Qt::MiddleButton } };
    const auto found = names.find( a[index] );
    if ( found == names.end() )
-      throw ScriptError{ "unknown mouse button '" + a[index] + "': left, right or middle" };
+      throw ScriptError{ "unknown mouse button '" + Shown( a[index] ) + "': left, right or middle" };
    return found->second;
 }
 
@@ -350,9 +363,9 @@ QWidget& ScriptDriver::WorkableControl( const std::string& name ) const
 {
    QWidget* control = OpenInterfaceWidget().InterfaceControl()->findChild<QWidget*>( QString::fromStdString( name ) );
    if ( control == nullptr )
-      throw ScriptError{ "the interface window has no control named '" + name + "'" };
+      throw ScriptError{ "the interface window has no control named '" + Shown( name ) + "'" };
    if ( !control->isEnabled() )
-      throw ScriptError{ "the control '" + name + "' is disabled" };
+      throw ScriptError{ "the control '" + Shown( name ) + "' is disabled" };
    return *control;
 }
 
@@ -360,7 +373,7 @@ void ScriptDriver::Set( const Arguments& a )
 {
    auto* control = dynamic_cast<NumericControlWidget*>( &WorkableControl( a[0] ) );
    if ( control == nullptr )
-      throw ScriptError{ "'" + a[0] + "' is not a numeric control" };
+      throw ScriptError{ "'" + Shown( a[0] ) + "' is not a numeric control" };
    control->Type( QString::fromStdString( a[1] ) );  // any text, as a person may type
 }
 
@@ -386,8 +399,7 @@ void ScriptDriver::Click( const Arguments& a )
 // The labels the interface made (not the labels of its numeric controls).
 void ScriptDriver::ExpectLabel( const Arguments& a )
 {
-   const std::string text = std::accumulate( a.begin() + 1, a.end(), a[0],
-                                             []( std::string s, const std::string& w ) { return s + ' ' + w; } );
+   const std::string text = JoinedWords( a );
    std::string shown;
    for ( const QLabel* label : OpenInterfaceWidget().InterfaceControl()->findChildren<QLabel*>() )
    {
@@ -395,9 +407,9 @@ void ScriptDriver::ExpectLabel( const Arguments& a )
          continue;
       if ( label->text().toStdString() == text )
          return;
-      shown += ( shown.empty() ? "'" : ", '" ) + label->text().toStdString() + "'";
+      shown += ( shown.empty() ? "'" : ", '" ) + Shown( label->text().toStdString() ) + "'";
    }
-   throw ScriptError{ "no label shows '" + text + "'; the labels show " + ( shown.empty() ? "nothing" : shown ) };
+   throw ScriptError{ "no label shows '" + Shown( text ) + "'; the labels show " + ( shown.empty() ? "nothing" : shown ) };
 }
 
 // --- Instances of the interface ----------------------------------------------
@@ -419,7 +431,7 @@ void ScriptDriver::ApplyNewInstance( const Arguments& a )
    QDragEnterEvent enter( centre.toPoint(), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier );
    QApplication::sendEvent( viewport, &enter );
    if ( !enter.isAccepted() )
-      throw ScriptError{ "the window '" + a[0] + "' does not take the new instance" };
+      throw ScriptError{ "the window '" + Shown( a[0] ) + "' does not take the new instance" };
    QDropEvent drop( centre, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier );
    QApplication::sendEvent( viewport, &drop );
 }
@@ -435,9 +447,9 @@ void ScriptDriver::ExpectHistory( const Arguments& a )
    const ProcessingHistory& history = WindowNamed( a[0] ).MainView().History();
    const int expected = Integer( a[1] );
    if ( expected < 0 || std::size_t( expected ) != history.Position() )
-      throw ScriptError{ "the processing history of '" + a[0] + "' has " + std::to_string( history.Position() )
+      throw ScriptError{ "the processing history of '" + Shown( a[0] ) + "' has " + std::to_string( history.Position() )
                          + " execution(s) in effect (" + std::to_string( history.Length() ) + " in all), not "
-                         + a[1] };
+                         + Shown( a[1] ) };
 }
 
 void ScriptDriver::ExpectDynamic( const Arguments& a )
@@ -517,18 +529,17 @@ void ScriptDriver::Key( const Arguments& a )
 void ScriptDriver::Answer( const Arguments& a )
 {
    if ( a[0] != "yes" && a[0] != "no" )
-      throw ScriptError{ "expected yes or no, not '" + a[0] + "'" };
+      throw ScriptError{ "expected yes or no, not '" + Shown( a[0] ) + "'" };
    m_dialogs.QueueAnswer( a[0] == "yes" ? pcl::StdButton::Yes : pcl::StdButton::No );
 }
 
 void ScriptDriver::ExpectMessage( const Arguments& a )
 {
-   const std::string text = std::accumulate( a.begin() + 1, a.end(), a[0],
-                                             []( std::string s, const std::string& w ) { return s + ' ' + w; } );
+   const std::string text = JoinedWords( a );
    m_uncheckedError.clear();
    if ( m_dialogs.LastMessage().find( text ) == std::string::npos )
-      throw ScriptError{ "expected a message showing '" + text + "', the last one showed '" + m_dialogs.LastMessage()
-                         + "'" };
+      throw ScriptError{ "expected a message showing '" + Shown( text ) + "', the last one showed '"
+                         + Shown( m_dialogs.LastMessage() ) + "'" };
 }
 
 // --- Images and pictures ------------------------------------------------------
@@ -552,11 +563,11 @@ void ScriptDriver::ExpectImage( const Arguments& a )
    }
    catch ( const pcl::Error& error )
    {
-      throw ScriptError{ error.Message() };
+      throw ScriptError{ Shown( error.Message() ) };
    }
    const std::string difference = ImageDifference( view.Image(), *expected, tolerance );
    if ( !difference.empty() )
-      throw ScriptError{ "the image of '" + a[0] + "' differs from " + a[1] + ": " + difference };
+      throw ScriptError{ "the image of '" + Shown( a[0] ) + "' differs from " + Shown( a[1] ) + ": " + difference };
 }
 
 // A picture written to the word's path; a write beyond the file-size limit
@@ -565,7 +576,7 @@ void ScriptDriver::SavePicture( const QImage& picture, const std::string& word )
 {
    const FileSizeLimitSignalIgnored fileSizeLimit;
    if ( !picture.save( QString::fromStdString( PathOf( word ) ), "PNG" ) )
-      throw ScriptError{ "cannot write the picture '" + word + "'" };
+      throw ScriptError{ "cannot write the picture '" + Shown( word ) + "'" };
 }
 
 void ScriptDriver::Render( const Arguments& a )

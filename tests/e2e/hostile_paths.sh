@@ -26,6 +26,8 @@ fits claim "$in/doubles-beyond-file.fits" -64 46341 46341 3
 fits table "$in/table-only.fits"
 sed 's/"version": 256,/"version": 256, "process": "Corvane",/' "$in/dab.json" > "$in/duplicate-process.json"
 sed 's/"size": 3,/"size": 3, "\\u001b[31mred\\u0000": 1,/' "$in/dab.json" > "$in/escape-in-column.json"
+long_name="$(printf 'k%.0s' $(seq 1000))"
+sed "s/\"size\": 3,/\"size\": 3, \"$long_name\": 1,/" "$in/dab.json" > "$in/long-column.json"
 echo "previous json" > "$out/previous.json"
 echo "previous fits" > "$out/previous.fits"
 
@@ -65,9 +67,10 @@ cases=(
   "'$in/planes-beyond-file.fits': its header claims 2000000000 bytes of image data, but the file holds only 2880 bytes after its header|execute $in/dab.json $in/planes-beyond-file.fits -o $out/new.fits"
   "'$in/doubles-beyond-file.fits': its header claims 51539718744 bytes of image data, but the file holds only 2880 bytes|execute $in/dab.json $in/doubles-beyond-file.fits -o $out/new.fits"
   "'$in/table-only.fits': it holds no image, only an empty primary array and a binary table.|execute $in/dab.json $in/table-only.fits -o $out/new.fits"
-  # Stored instances with a duplicated member or a name full of control characters.
+  # Stored instances with a duplicated member, a name full of control characters or a very long one.
   "instance: duplicate member \"process\"|instance $in/duplicate-process.json -o $out/new.json"
   "parameters.brush[0]: unknown column \"\\u001b[31mred\\u0000\"|execute $in/escape-in-column.json $in/image.fits -o $out/new.fits"
+  "parameters.brush[0]: unknown column \"${long_name:0:200}... (1000 bytes)\"|execute $in/long-column.json $in/image.fits -o $out/new.fits"
 )
 for entry in "${cases[@]}"; do
   IFS='|' read -r message arguments <<<"$entry"
