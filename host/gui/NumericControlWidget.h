@@ -32,7 +32,8 @@ public:
    void SetSliderRange( int minimum, int maximum );
    void SetValueRange( double minimum, double maximum );
    void SetDecimals( int decimals );
-   // Shows the value as the program gives it (a negative zero included).
+   // Holds the value the program gives, within the range (a negative zero
+   // stays one), and shows it.
    void SetValue( double value );
 
    double Value() const { return m_value; }

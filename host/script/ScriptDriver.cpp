@@ -47,7 +47,11 @@ std::string JoinedWords( const std::vector<std::string>& words )
    std::string text;
    text.reserve( length );
    for ( const std::string& word : words )
-      ( text.empty() ? text : text += ' ' ) += word;
+   {
+      if ( !text.empty() )
+         text += ' ';
+      text += word;
+   }
    return text;
 }
 
