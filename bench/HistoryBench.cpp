@@ -12,6 +12,7 @@
 #include "AllocationCounter.h"
 #include "BenchSummary.h"
 #include "LoadedCorvane.h"
+#include "Timing.h"
 #include "support/TestImages.h"
 
 #include "core/ImageWindow.h"
@@ -24,7 +25,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -50,14 +50,6 @@ HistoryFigures& Figures()
 {
    static HistoryFigures figures;
    return figures;
-}
-
-template <class F>
-double SecondsOf( F&& f )
-{
-   const auto start = std::chrono::steady_clock::now();
-   f();
-   return std::chrono::duration<double>( std::chrono::steady_clock::now() - start ).count();
 }
 
 // A stored instance of one stroke from (x, y) to the right, a dab every

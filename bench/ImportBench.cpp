@@ -9,6 +9,7 @@
 
 #include "BenchSummary.h"
 #include "LoadedCorvane.h"
+#include "Timing.h"
 #include "interface/CorvaneInterface.h"
 #include "module/CorvaneInstance.h"
 #include "module/CorvaneProcess.h"
@@ -22,7 +23,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -48,14 +48,6 @@ ImportFigures& Figures()
 {
    static ImportFigures figures;
    return figures;
-}
-
-template <class F>
-double SecondsOf( F&& f )
-{
-   const auto start = std::chrono::steady_clock::now();
-   f();
-   return std::chrono::duration<double>( std::chrono::steady_clock::now() - start ).count();
 }
 
 // The dabs at scattered places left of the image, strokes of dabCount / strokes rows each, or

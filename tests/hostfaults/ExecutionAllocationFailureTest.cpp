@@ -8,58 +8,11 @@
 #include "core/InstanceExecution.h"
 #include "host/HostTestImages.h"
 #include "host/WritingProcess.h"
+#include "support/FailingAllocations.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <new>
-
-namespace
-{
-
-// The allocation that fails, counting from 1 (0: none).
-long s_allocationsUntilFailure = 0;
-
-void* Allocate( std::size_t size )
-{
-   if ( s_allocationsUntilFailure > 0 && --s_allocationsUntilFailure == 0 )
-      throw std::bad_alloc();
-   if ( void* block = std::malloc( size > 0 ? size : 1 ) )
-      return block;
-   throw std::bad_alloc();
-}
-
-} // namespace
-
-void* operator new( std::size_t size )
-{
-   return Allocate( size );
-}
-
-void* operator new[]( std::size_t size )
-{
-   return Allocate( size );
-}
-
-void operator delete( void* block ) noexcept
-{
-   std::free( block );
-}
-
-void operator delete[]( void* block ) noexcept
-{
-   std::free( block );
-}
-
-void operator delete( void* block, std::size_t ) noexcept
-{
-   std::free( block );
-}
-
-void operator delete[]( void* block, std::size_t ) noexcept
-{
-   std::free( block );
-}
 
 namespace
 {
@@ -87,7 +40,7 @@ TEST( ExecutionAllocationFailure, AnExecutionCompletesOrLeavesImageAndHistoryAsT
       const auto before = SampleBytes( view.Image() );
 
       WritingProcess process( view, WriteTwoTiles );
-      s_allocationsUntilFailure = failing;
+      failingallocations::allocationsUntilFailure = failing;
       bool failed = false;
       try
       {
@@ -97,8 +50,8 @@ TEST( ExecutionAllocationFailure, AnExecutionCompletesOrLeavesImageAndHistoryAsT
       {
          failed = true;
       }
-      const bool allocationFailed = s_allocationsUntilFailure == 0;
-      s_allocationsUntilFailure = 0;
+      const bool allocationFailed = failingallocations::allocationsUntilFailure == 0;
+      failingallocations::allocationsUntilFailure = 0;
 
       if ( failed )
       {
