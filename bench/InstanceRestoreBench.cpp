@@ -6,6 +6,7 @@
 
 #include "AllocationCounter.h"
 #include "BenchSummary.h"
+#include "LoadedCorvane.h"
 
 #include "core/InstanceStore.h"
 #include "core/ModuleLoader.h"
@@ -63,7 +64,7 @@ double SecondsOf( const std::chrono::steady_clock::time_point& start )
 
 void BM_RestoreMillionRowInstance( benchmark::State& state )
 {
-   const corvane_host::LoadedModule module = corvane_host::LoadedModule::Load( CORVANE_MODULE_PATH );
+   const corvane_host::LoadedModule& module = LoadedCorvane();
    char folder[] = "/tmp/corvane-bench-XXXXXX";
    if ( mkdtemp( folder ) == nullptr )
    {

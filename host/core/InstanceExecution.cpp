@@ -73,7 +73,18 @@ ExecutionResult ExecuteInstance( pcl::ProcessImplementation& instance, View& vie
       throw;
    }
    if ( record )
-      view.History().Add( ProcessIdOf( instance ), std::move( *record ) );
+   {
+      record->KeepChangesFrom( view.Image() );
+      try
+      {
+         view.History().Add( ProcessIdOf( instance ), std::move( *record ) );
+      }
+      catch ( ... )
+      {
+         record->SwapWith( view.Image() );
+         throw;
+      }
+   }
    return ExecutionResult::Executed;
 }
 

@@ -22,7 +22,8 @@ enum class ExecutionResult
 //    view's pixels before the execution;
 //  - calls BeforeExecution, ExecuteOn and AfterExecution;
 //  - an execution that took place with a record enters the view's processing
-//    history, so it can be undone and redone bit for bit;
+//    history, so it can be undone and redone bit for bit; the record then
+//    keeps only the tiles the execution changed;
 //  - when the execution throws (an error, the user's abort), puts the recorded
 //    pixels back, so no half-painted image is left, and throws the exception
 //    on; the console's progress display is closed on every way out.

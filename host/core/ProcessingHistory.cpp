@@ -5,11 +5,20 @@
 namespace corvane_host
 {
 
-void ProcessingHistory::Add( std::string processId, PixelRecord record )
+void ProcessingHistory::Add( std::string processId, PixelRecord&& record )
 {
+   m_items.reserve( m_position + 1 );
    m_items.erase( m_items.begin() + std::ptrdiff_t( m_position ), m_items.end() );
    m_items.push_back( Item{ std::move( processId ), std::move( record ) } );
    m_position = m_items.size();
+}
+
+std::size_t ProcessingHistory::Bytes() const
+{
+   std::size_t bytes = 0;
+   for ( const Item& item : m_items )
+      bytes += item.record.Bytes();
+   return bytes;
 }
 
 void ProcessingHistory::Undo( pcl::AbstractImage& image )

@@ -16,8 +16,8 @@ class ProcessingHistory
 {
 public:
    // An execution that took place on the view; record holds the view's pixels
-   // from before it.
-   void Add( std::string processId, PixelRecord record );
+   // from before it. When it throws, the history is as it was.
+   void Add( std::string processId, PixelRecord&& record );
 
    std::size_t Length() const { return m_items.size(); }
    std::size_t Position() const { return m_position; }
@@ -26,6 +26,9 @@ public:
 
    // The process of the i-th execution.
    const std::string& ProcessId( std::size_t i ) const { return m_items.at( i ).processId; }
+
+   // The bytes of pixel data the records hold.
+   std::size_t Bytes() const;
 
    // Give the image the pixels from before the newest execution not undone,
    // and back; each throws pcl::Error when there is nothing to undo or redo.

@@ -215,7 +215,13 @@ QImage ImageWindowWidget::RenderAtZoomOne()
 QRect ImageWindowWidget::ViewportArea( const pcl::DRect& rect ) const
 {
    const pcl::DRect v = m_window.Viewport().ImageToViewport( rect );
-   const QRect area = QRectF( QPointF( v.x0, v.y0 ), QPointF( v.x1, v.y1 ) ).toAlignedRect().adjusted( -1, -1, 1, 1 );
+   // Held to just beyond the viewport first: an image rectangle may reach
+   // the ends of the int32 range, where a QRect can be neither made nor
+   // widened.
+   const auto held = []( double at, int length ) { return std::clamp( at, -2.0, length + 2.0 ); };
+   const QPointF topLeft( held( v.x0, viewport()->width() ), held( v.y0, viewport()->height() ) );
+   const QPointF bottomRight( held( v.x1, viewport()->width() ), held( v.y1, viewport()->height() ) );
+   const QRect area = QRectF( topLeft, bottomRight ).toAlignedRect().adjusted( -1, -1, 1, 1 );
    return area.intersected( viewport()->rect() );
 }
 

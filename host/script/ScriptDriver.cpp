@@ -29,7 +29,9 @@
 #include <QMimeData>
 #include <QMouseEvent>
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <memory>
 
 namespace corvane_host
@@ -121,6 +123,30 @@ ScriptKey KeyNamed( const std::string& words )
       throw ScriptError{ "unknown key '" + Shown( rest ) + "'" };
    result.key = named->second;
    return result;
+}
+
+// How far beyond the edges of a view's image a script may place the pointer:
+// 4 times the image's width (height) beyond its left and right (top and
+// bottom) edges, and at least 4096 pixels. A person's pointer stays on the
+// screen; one placed further would have the interface walk a stroke through
+// every pixel up to it.
+constexpr double pointerReachInImages = 4;
+constexpr double pointerReachAtLeast = 4096;
+
+// The image position of a mouse event, VIEW X Y; a fault of the script
+// beyond the pointer's reach.
+pcl::DPoint PointerPosition( const View& view, const std::vector<std::string>& a )
+{
+   const pcl::DPoint position{ Real( a[1] ), Real( a[2] ) };
+   const double width = view.Image().Width(), height = view.Image().Height();
+   const double reachX = std::max( pointerReachInImages * width, pointerReachAtLeast );
+   const double reachY = std::max( pointerReachInImages * height, pointerReachAtLeast );
+   if ( position.x < -reachX || position.x > width + reachX || position.y < -reachY || position.y > height + reachY )
+      throw ScriptError{ "the position " + a[1] + " " + a[2] + " is out of the pointer's reach on '" + a[0] + "': x from "
+                         + std::to_string( int64_t( -reachX ) ) + " to " + std::to_string( int64_t( width + reachX ) )
+                         + ", y from " + std::to_string( int64_t( -reachY ) ) + " to "
+                         + std::to_string( int64_t( height + reachY ) ) };
+   return position;
 }
 
 } // namespace
@@ -485,7 +511,7 @@ void ScriptDriver::Leave( const Arguments& a )
 void ScriptDriver::SendMouse( QEvent::Type type, const Arguments& a, Qt::MouseButton button )
 {
    View& view = ViewNamed( a[0] );
-   const pcl::DPoint image{ Real( a[1] ), Real( a[2] ) };
+   const pcl::DPoint image = PointerPosition( view, a );
    const pcl::DPoint at = view.Window().Viewport().ImageToViewport( image );
    QWidget* viewport = m_mainWindow.WidgetOf( view.Window() ).viewport();
    const QPointF local( at.x, at.y );

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -32,6 +33,17 @@ int32_t RoundedInt32( double value )
    if ( std::isnan( value ) )
       return 0;
    return int32_t( std::clamp( std::nearbyint( value ), double( INT32_MIN ), double( INT32_MAX ) ) );
+}
+
+// The number of sequence rows of each of the strokes; rows of no stroke are
+// not counted.
+std::vector<size_t> RowsOfEachStroke( const pcl::Array<SequenceEntry>& sequence, size_t strokes )
+{
+   std::vector<size_t> rows( strokes, 0 );
+   for ( const SequenceEntry& row : sequence )
+      if ( row.actionIndex < strokes )
+         ++rows[row.actionIndex];
+   return rows;
 }
 
 bool IsDegenerate( const pcl::Rect& rect )
@@ -153,27 +165,39 @@ void CorvaneInterface::ReadStrokes( const CorvaneInstance& instance )
    const double sx = instance.referenceWidth > 0 ? double( width ) / instance.referenceWidth : 1.0;
    const double sy = instance.referenceHeight > 0 ? double( height ) / instance.referenceHeight : 1.0;
 
+   // Into the empty history, in time linear in the rows: the sequence rows
+   // are counted by stroke, so that the strokes and each stroke's points are
+   // allocated once, then each row goes to its stroke in one pass, in table
+   // order. A row of no stroke is passed over.
    const pcl::Array<BrushAction>& actions = instance.actions;
    const pcl::Array<SequenceEntry>& sequence = instance.sequence;
+   const std::vector<size_t> rowsOfStroke = RowsOfEachStroke( sequence, actions.Length() );
+   history.Insert( 0, StrokeRecord(), actions.Length() );
+   std::vector<SequenceEntry*> nextPoint( actions.Length() );
    for ( size_t i = 0; i < actions.Length(); ++i )
    {
-      BrushSettings brushOfStroke = actions[i].settings;
-      brushOfStroke.size = RoundedInt32( std::max( sx, sy ) * brushOfStroke.size );
-      StrokeRecord stroke( pcl::View::Null(), brushOfStroke, 0, 0 );
-      for ( const SequenceEntry& row : sequence )
-      {
-         if ( row.actionIndex != i )
-            continue;
-         if ( stroke.points.IsEmpty() )
-         {
-            stroke.offsetX = RoundedInt32( row.x * sx - actions[i].anchorX * sx );
-            stroke.offsetY = RoundedInt32( row.y * sy - actions[i].anchorY * sy );
-         }
-         stroke.points.Add( SequenceEntry{ uint32_t( i ), RoundedInt32( row.x * sx ), RoundedInt32( row.y * sy ) } );
-      }
-      stroke.UpdateBounds();
-      history.Add( stroke );
+      StrokeRecord& stroke = history[i];
+      stroke.brush = actions[i].settings;
+      stroke.brush.size = RoundedInt32( std::max( sx, sy ) * stroke.brush.size );
+      stroke.points.Insert( 0, SequenceEntry(), rowsOfStroke[i] );
+      nextPoint[i] = stroke.points.Begin();
    }
+   for ( const SequenceEntry& row : sequence )
+   {
+      if ( row.actionIndex >= actions.Length() )
+         continue;
+      SequenceEntry*& next = nextPoint[row.actionIndex];
+      if ( next == std::as_const( history )[row.actionIndex].points.Begin() )
+      {
+         const BrushAction& action = actions[row.actionIndex];
+         StrokeRecord& stroke = history[row.actionIndex];
+         stroke.offsetX = RoundedInt32( row.x * sx - action.anchorX * sx );
+         stroke.offsetY = RoundedInt32( row.y * sy - action.anchorY * sy );
+      }
+      *next++ = SequenceEntry{ row.actionIndex, RoundedInt32( row.x * sx ), RoundedInt32( row.y * sy ) };
+   }
+   for ( StrokeRecord& stroke : history )
+      stroke.UpdateBounds();
    if ( !history.IsEmpty() )
    {
       const StrokeRecord& last = std::as_const( history )[history.Length() - 1];

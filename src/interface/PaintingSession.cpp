@@ -44,8 +44,11 @@ void CorvaneInterface::EndSession()
    pressedButton = 0;
    history.Clear();
    redoHistory.Clear();
-   tiles.Clear();
-   snapshotTiles.Clear();
+   // Both caches keep at most keptSpareBytes of spare storage together, the
+   // session's tiles first; the snapshot's window buffer goes.
+   tiles.Clear( TileCache::keptSpareBytes );
+   snapshotTiles.Clear( TileCache::keptSpareBytes - tiles.SpareBytes() );
+   m_snapshotWindow = pcl::ImageVariant();
 }
 
 void CorvaneInterface::UpdateSnapshot()

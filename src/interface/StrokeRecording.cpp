@@ -33,6 +33,12 @@ int Difference( int32_t to, int32_t from )
    return int( std::clamp<int64_t>( int64_t( to ) - from, INT32_MIN, INT32_MAX ) );
 }
 
+// |value|, which for INT32_MIN does not fit an int.
+uint64_t Magnitude( int value )
+{
+   return uint64_t( std::abs( int64_t( value ) ) );
+}
+
 const char* previewError = "<p>Corvane cannot run on previews. Please select a main view.</p>";
 
 } // namespace
@@ -184,52 +190,32 @@ void CorvaneInterface::DynamicMouseRelease( pcl::View&, const pcl::DPoint&, int,
    UpdateHistoryLabel();
 }
 
+// The points of the line walk of Bresenham from (0, 0) to (dx, dy): step by
+// step along the major axis (x when |dx| > |dy|, else y), the minor axis
+// following whenever the error term is not negative, a point emitted every
+// spacing steps. After k major steps the walk has taken
+// ⌊(2·minor·k + major) / (2·major)⌋ minor steps, so each emitted point is
+// computed at once: the cost follows the points, not the distance. The
+// arithmetic is unsigned 64-bit, which no int32 input overflows.
 void CorvaneInterface::AddStrokeSegment( int dx, int dy, int spacing )
 {
-   const int ax = std::abs( dx ), ay = std::abs( dy );
-   const int sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
-   int x = 0, y = 0, ex = 0, ey = 0;
-   if ( ax > ay )
+   const uint64_t ax = Magnitude( dx ), ay = Magnitude( dy );
+   const bool xMajor = ax > ay;
+   const uint64_t major = xMajor ? ax : ay, minor = xMajor ? ay : ax;
+   const int64_t majorSign = ( xMajor ? dx : dy ) < 0 ? -1 : 1, minorSign = ( xMajor ? dy : dx ) < 0 ? -1 : 1;
+   const uint64_t step = uint64_t( std::max( spacing, 1 ) );
+   int64_t lastMajor = 0, lastMinor = 0;
+   for ( uint64_t k = step; k <= major; k += step )
    {
-      int e = 2 * ay - ax;
-      while ( x != dx )
-      {
-         x += sx;
-         if ( e >= 0 )
-         {
-            y += sy;
-            e += 2 * ay - 2 * ax;
-         }
-         else
-            e += 2 * ay;
-         if ( std::abs( x - ex ) >= spacing )
-         {
-            AddStrokePoint( x - ex, y - ey );
-            ex = x;
-            ey = y;
-         }
-      }
-   }
-   else
-   {
-      int e = 2 * ax - ay;
-      while ( y != dy )
-      {
-         y += sy;
-         if ( e < 0 )
-            e += 2 * ax;
-         else
-         {
-            x += sx;
-            e += 2 * ax - 2 * ay;
-         }
-         if ( std::abs( y - ey ) >= spacing )
-         {
-            AddStrokePoint( x - ex, y - ey );
-            ex = x;
-            ey = y;
-         }
-      }
+      const int64_t atMajor = majorSign * int64_t( k );
+      const int64_t atMinor = minorSign * int64_t( ( 2 * minor * k + major ) / ( 2 * major ) );
+      const int alongMajor = int( atMajor - lastMajor ), alongMinor = int( atMinor - lastMinor );
+      if ( xMajor )
+         AddStrokePoint( alongMajor, alongMinor );
+      else
+         AddStrokePoint( alongMinor, alongMajor );
+      lastMajor = atMajor;
+      lastMinor = atMinor;
    }
 }
 

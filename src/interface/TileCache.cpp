@@ -26,12 +26,27 @@ void TileCache::Layout( int width, int height )
       m_tiles.Insert( 0, pcl::ImageVariant(), size_t( m_rows ) * size_t( m_cols ) );
 }
 
-void TileCache::Clear()
+void TileCache::Clear( size_t spareBytes )
 {
    ReleaseAll();
-   KeepSparesWithin( keptSpareBytes );
+   KeepSparesWithin( spareBytes );
    m_tiles.Clear();
    m_copiedBlocks.clear();
+}
+
+size_t TileCache::SpareBytes() const
+{
+   size_t bytes = 0;
+   for ( const pcl::ImageVariant& spare : m_spares )
+      bytes += StorageBytes( *spare );
+   return bytes;
+}
+
+size_t TileCache::StorageBytes( const pcl::AbstractImage& image )
+{
+   size_t sampleBytes = 0;
+   pcl::DispatchImage( image, [&]<class P>( const pcl::GenericImage<P>& ) { sampleBytes = sizeof( typename P::sample ); } );
+   return size_t( image.Width() ) * size_t( image.Height() ) * size_t( image.NumberOfChannels() ) * sampleBytes;
 }
 
 void TileCache::KeepSparesWithin( size_t bytes )
@@ -40,8 +55,7 @@ void TileCache::KeepSparesWithin( size_t bytes )
    size_t first = m_spares.size();
    for ( ; first > 0; --first )
    {
-      const pcl::AbstractImage& spare = *m_spares[first - 1];
-      kept += size_t( spare.Width() ) * spare.Height() * spare.NumberOfChannels() * ( spare.BitsPerSample() / 8 );
+      kept += StorageBytes( *m_spares[first - 1] );
       if ( kept > bytes )
          break;
    }

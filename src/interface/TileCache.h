@@ -33,12 +33,21 @@ public:
 
    // Releases every tile and forgets the grid's entries; the grid's size
    // stays. The storage of the most recently released tiles, up to
-   // keptSpareBytes, stays for the saves of a later session: memory the
-   // system gives a process costs a page fault on first touch, which on
-   // large strokes costs as much as painting them.
-   void Clear();
+   // spareBytes, stays for the saves of a later session: memory the system
+   // gives a process costs a page fault on first touch, which on large
+   // strokes costs as much as painting them.
+   void Clear( size_t spareBytes );
 
+   // What the storage kept for later saves holds, in bytes.
+   size_t SpareBytes() const;
+
+   // The spare storage an interface keeps after a session, all its caches
+   // together.
    static constexpr size_t keptSpareBytes = size_t( 64 ) << 20;
+
+   // The bytes of an image's pixels: every sample at its full size (a
+   // complex sample is two components).
+   static size_t StorageBytes( const pcl::AbstractImage& image );
 
    // Releases every tile; the grid stays, all of it empty. Costs in
    // proportion to the tiles saved, not to the grid.

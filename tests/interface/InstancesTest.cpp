@@ -170,11 +170,12 @@ TEST_F( InstancesTest, ImportScalesToTheSessionViewRoundingTiesToEven )
 TEST_F( InstancesTest, ImportGivesEachStrokeItsRowsAndDropsRowsOfNoStroke )
 {
    host.OpenWindow( "Image", NoiseFloat( 100, 100 ) );
-   const CorvaneInstance instance = Instance( 0, 0, { Action( 2 ), Action( 3 ), Action( 4 ) },
+   const CorvaneInstance instance = Instance( 0, 0, { Action( 2, -4, 6 ), Action( 3 ), Action( 4 ) },
                                               { { 0, 1, 1 }, { 1, 2, 2 }, { 0, 3, 3 }, { 7, 4, 4 } } );
    EXPECT_TRUE( ui->ImportProcess( instance ) );
    ASSERT_EQ( ui->history.Length(), 3u );
    EXPECT_EQ( PointsOf( StrokeAt( 0 ) ), ( Points{ { 1, 1 }, { 3, 3 } } ) );
+   EXPECT_EQ( ( std::pair{ StrokeAt( 0 ).offsetX, StrokeAt( 0 ).offsetY } ), ( std::pair{ 5, -5 } ) );  // its first row's
    EXPECT_EQ( PointsOf( StrokeAt( 1 ) ), ( Points{ { 2, 2 } } ) );
    EXPECT_TRUE( StrokeAt( 2 ).points.IsEmpty() );
    EXPECT_EQ( StrokeAt( 2 ).bounds, ( pcl::Rect{} ) );

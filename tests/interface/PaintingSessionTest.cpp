@@ -197,6 +197,30 @@ TYPED_TEST( SessionTiles, ARegionReadAcrossSavedAndUnsavedPartsIsTheFirstImage )
    }
 }
 
+// Clearing the cache keeps the storage of the most recently released tiles
+// within the given bytes, every sample counted at its full size.
+TYPED_TEST( SessionTiles, ClearingKeepsTheNewestSparesWithinTheirBytes )
+{
+   pcl::GenericImage<TypeParam> image = NoiseImage<TypeParam>( 300, 200, pcl::ColorSpace::RGB, 1, 7 );
+   const size_t sampleBytes = sizeof( typename TypeParam::sample );
+   EXPECT_EQ( TileCache::StorageBytes( image ), size_t( 300 * 200 * 4 ) * sampleBytes );
+
+   // Saved in grid order, released in the same order: the last two tiles of
+   // the bottom row (72 pixels high) are the newest spares.
+   const size_t newest = size_t( 44 * 72 * 4 ) * sampleBytes;
+   const size_t newestTwo = newest + size_t( 128 * 72 * 4 ) * sampleBytes;
+   const std::pair<size_t, size_t> budgetsAndKept[] = {
+      { 0, 0 }, { newest, newest }, { newestTwo - 1, newest }, { newestTwo, newestTwo } };
+   for ( auto [budget, kept] : budgetsAndKept )
+   {
+      TileCache cache;
+      cache.Layout( 300, 200 );
+      cache.Save( pcl::ImageVariant( &image ), { 0, 0, 300, 200 } );
+      cache.Clear( budget );
+      EXPECT_EQ( cache.SpareBytes(), kept ) << budget;
+   }
+}
+
 TEST_F( InterfaceTest, BeginningASessionAddsTheViewAndItsMaskAsTargets )
 {
    TestWindow& image = host.OpenWindow( "Image", GreyImage( 20, 20 ) );

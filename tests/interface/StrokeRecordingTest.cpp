@@ -6,6 +6,8 @@
 #include "platform/Error.h"
 #include "support/TestImages.h"
 
+#include <cstdint>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -129,6 +131,88 @@ TEST_F( StrokeRecordingTest, MovesAddPointsAlongTheLineWalkWithTheBrushSpacing )
       EXPECT_EQ( RelativePoints(), c.expected ) << "size " << c.brush.size;
       Release();
    }
+}
+
+// The line walk as the step-by-step algorithm gives it, the points relative
+// to the start.
+Points StepByStepWalk( int dx, int dy, int spacing )
+{
+   const int ax = std::abs( dx ), ay = std::abs( dy ), sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
+   const bool xMajor = ax > ay;
+   int x = 0, y = 0, ex = 0, ey = 0;
+   int e = xMajor ? 2 * ay - ax : 2 * ax - ay;
+   Points points;
+   while ( xMajor ? x != dx : y != dy )
+   {
+      int& major = xMajor ? x : y;
+      int& minor = xMajor ? y : x;
+      major += xMajor ? sx : sy;
+      if ( e >= 0 )
+      {
+         minor += xMajor ? sy : sx;
+         e -= 2 * ( xMajor ? ax : ay );
+      }
+      e += 2 * ( xMajor ? ay : ax );
+      if ( std::abs( xMajor ? x - ex : y - ey ) >= spacing )
+      {
+         points.push_back( { x, y } );
+         ex = x;
+         ey = y;
+      }
+   }
+   return points;
+}
+
+class LineWalkTest : public StrokeRecordingTest
+{
+protected:
+   // The points the walk adds to a stroke whose last point is (x, y),
+   // relative to that point.
+   std::vector<std::pair<int64_t, int64_t>> Walk( int32_t x, int32_t y, int dx, int dy, int spacing )
+   {
+      ui->history.Clear();
+      ui->history.Add( StrokeRecord( pcl::View::Null(), Brush( 3, 0.5f, 1.0f ), 0, 0 ) );
+      ui->history[0].points.Add( At( x, y ) );
+      ui->AddStrokeSegment( dx, dy, spacing );
+      std::vector<std::pair<int64_t, int64_t>> points;
+      for ( const SequenceEntry& p : std::as_const( ui->history )[0].points )
+         points.push_back( { int64_t( p.x ) - x, int64_t( p.y ) - y } );
+      points.erase( points.begin() );
+      return points;
+   }
+};
+
+TEST_F( LineWalkTest, TheWalkGivesThePointsOfTheStepByStepWalk )
+{
+   for ( int dx = -9; dx <= 9; ++dx )
+      for ( int dy = -9; dy <= 9; ++dy )
+         for ( int spacing = -1; spacing <= 4; ++spacing )
+         {
+            std::vector<std::pair<int64_t, int64_t>> expected;
+            for ( auto [x, y] : StepByStepWalk( dx, dy, spacing ) )
+               expected.push_back( { x, y } );
+            EXPECT_EQ( Walk( 100, 100, dx, dy, spacing ), expected ) << dx << ", " << dy << " every " << spacing;
+         }
+}
+
+// Walks across the whole int32 range: no arithmetic overflows, and only the
+// emitted points cost.
+TEST_F( LineWalkTest, FarWalks )
+{
+   struct Case
+   {
+      int32_t x, y;
+      int dx, dy, spacing;
+      std::vector<std::pair<int64_t, int64_t>> expected;
+   };
+   const Case cases[] = {
+      { INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN, INT32_MAX, { { -INT64_C( 2147483647 ), -INT64_C( 2147483647 ) } } },
+      { 0, 0, INT32_MAX, INT32_MAX - 1, INT32_MAX, { { INT32_MAX, INT32_MAX - 1 } } },
+      { INT32_MAX, 0, INT32_MIN, 5, 1 << 30, { { -( INT64_C( 1 ) << 30 ), 3 }, { -( INT64_C( 1 ) << 31 ), 5 } } },
+      { 0, INT32_MIN, -7, INT32_MAX, 1 << 30, { { -4, INT64_C( 1 ) << 30 } } },
+   };
+   for ( const Case& c : cases )
+      EXPECT_EQ( Walk( c.x, c.y, c.dx, c.dy, c.spacing ), c.expected ) << c.dx << ", " << c.dy;
 }
 
 TEST_F( StrokeRecordingTest, AMoveOntoTheLastPointAddsNothingAndRepaintsNothing )
