@@ -142,10 +142,10 @@ pcl::DPoint PointerPosition( const View& view, const std::vector<std::string>& a
    const double reachX = std::max( pointerReachInImages * width, pointerReachAtLeast );
    const double reachY = std::max( pointerReachInImages * height, pointerReachAtLeast );
    if ( position.x < -reachX || position.x > width + reachX || position.y < -reachY || position.y > height + reachY )
-      throw ScriptError{ "the position " + a[1] + " " + a[2] + " is out of the pointer's reach on '" + a[0] + "': x from "
-                         + std::to_string( int64_t( -reachX ) ) + " to " + std::to_string( int64_t( width + reachX ) )
-                         + ", y from " + std::to_string( int64_t( -reachY ) ) + " to "
-                         + std::to_string( int64_t( height + reachY ) ) };
+      throw ScriptError{ "the position " + Shown( a[1] ) + " " + Shown( a[2] ) + " is out of the pointer's reach on '"
+                         + Shown( a[0] ) + "': x from " + std::to_string( int64_t( -reachX ) ) + " to "
+                         + std::to_string( int64_t( width + reachX ) ) + ", y from " + std::to_string( int64_t( -reachY ) )
+                         + " to " + std::to_string( int64_t( height + reachY ) ) };
    return position;
 }
 
