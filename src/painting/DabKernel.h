@@ -29,7 +29,7 @@
 inline constexpr int64_t largeKernelCoefficients = int64_t( 1 ) << 20;
 
 // A large kernel is built whole for a dab whose part on the pixels holds at
-// least this fraction of it. The smallest kernel of a dab that covers a
+// least 1 / partialKernelRatio of it. The smallest kernel of a dab that covers a
 // W × H image has W² + H² ≥ 2·W·H coefficients: from there on a dab builds
 // its part only, and its cost stays flat however large it grows.
 inline constexpr int64_t partialKernelRatio = 2;
@@ -41,7 +41,7 @@ public:
    // The kernel of dabs of these settings (size being the radius painted)
    // that paint only within bounds; classify gives the kinds of the runs.
    // A kernel that is not large is acquired here, whatever the bounds.
-   DabKernel( const BrushSettings& dab, KernelRunsKind kind, const Classify& classify, const PixelBounds& bounds )
+   DabKernel( const BrushSettings& dab, KernelRunsKind kind, const Classify& classify, const IndexRect& bounds )
       : m_dab( dab ), m_kind( kind ), m_classify( classify ), m_bounds( bounds ),
         m_perDab( IsLarge( dab.size ) )
    {
@@ -88,26 +88,21 @@ private:
       return side > 0 && side > limit / side;
    }
 
-   // The rectangle of the kernel that the dab at centre paints within the
-   // bounds.
-   KernelPartRect PartOn( const SequenceEntry& centre ) const
+   // The rectangle of the kernel, columns and rows of its coefficients,
+   // that the dab at centre paints within the bounds.
+   IndexRect PartOn( const SequenceEntry& centre ) const
    {
       const int64_t side = 2 * int64_t( m_dab.size ) + 1;
       const int64_t windowLeft = int64_t( centre.x ) - m_dab.size;
       const int64_t windowTop = int64_t( centre.y ) - m_dab.size;
-      const int64_t left = std::max( windowLeft, m_bounds.x0 );
-      const int64_t top = std::max( windowTop, m_bounds.y0 );
-      const int64_t right = std::min( windowLeft + side, m_bounds.x1 );
-      const int64_t bottom = std::min( windowTop + side, m_bounds.y1 );
-      if ( right <= left || bottom <= top )
-         return KernelPartRect();
-      return { top - windowTop, left - windowLeft, int( bottom - top ), int( right - left ) };
+      const IndexRect window{ windowLeft, windowTop, windowLeft + side, windowTop + side };
+      return window.Intersection( m_bounds ).Moved( -windowLeft, -windowTop );
    }
 
    // Prepares the kernel of the dab at centre; false when it paints nothing.
    bool PrepareFor( const SequenceEntry& centre )
    {
-      const KernelPartRect part = PartOn( centre );
+      const IndexRect part = PartOn( centre );
       if ( part.IsEmpty() )
          return false;
       if ( IsBrushKernelCached( m_dab ) || !SideExceeds( m_dab.size, partialKernelRatio * part.Area() ) )
@@ -125,7 +120,7 @@ private:
 
    // Replaces the part kept by the given one; the one kept before is
    // released first, so that two are never held at once.
-   void BuildPart( const KernelPartRect& rect )
+   void BuildPart( const IndexRect& rect )
    {
       m_part = BrushKernelPart();
       m_partRuns = KernelRuns();
@@ -139,7 +134,7 @@ private:
    BrushSettings m_dab;
    KernelRunsKind m_kind;
    Classify m_classify;
-   PixelBounds m_bounds;
+   IndexRect m_bounds;
    bool m_perDab;
    BrushKernelWeights m_weights;
    const KernelRuns* m_runs = nullptr;

@@ -2,22 +2,10 @@
 
 #include "module/BrushRecords.h"
 #include "painting/BrushKernelCache.h"
+#include "painting/IndexRect.h"
 
 #include <algorithm>
 #include <cstdint>
-
-// A rectangle of pixels, columns [x0, x1) × rows [y0, y1).
-struct PixelBounds
-{
-   int64_t x0 = 0;
-   int64_t y0 = 0;
-   int64_t x1 = 0;
-   int64_t y1 = 0;
-
-   bool IsEmpty() const { return x1 <= x0 || y1 <= y0; }
-   int64_t Width() const { return IsEmpty() ? 0 : x1 - x0; }
-   int64_t Height() const { return IsEmpty() ? 0 : y1 - y0; }
-};
 
 // The part of a dab's (2R + 1) × (2R + 1) window that lies on pixels: the
 // window is centred on the dab and clipped once to the columns and rows that
@@ -61,30 +49,28 @@ struct DabWindow
    // [0, rows). A negative radius gives an empty window.
    static DabWindow Clip( const SequenceEntry& position, const BrushKernelWeights& kernel, int columns, int rows )
    {
-      return Clip( position, kernel, PixelBounds{ 0, 0, columns, rows } );
+      return Clip( position, kernel, IndexRect{ 0, 0, columns, rows } );
    }
 
-   // The window clipped to the bounds.
-   static DabWindow Clip( const SequenceEntry& position, const BrushKernelWeights& kernel, const PixelBounds& bounds )
+   // The window clipped to the bounds, pixels of the image.
+   static DabWindow Clip( const SequenceEntry& position, const BrushKernelWeights& kernel, const IndexRect& bounds )
    {
       // The image rectangle of the kernel's part held.
       const int64_t partLeft = int64_t( position.x ) - kernel.radius + kernel.left;
       const int64_t partTop = int64_t( position.y ) - kernel.radius + kernel.top;
-      const int64_t left = std::max<int64_t>( partLeft, bounds.x0 );
-      const int64_t top = std::max<int64_t>( partTop, bounds.y0 );
-      const int64_t right = std::min<int64_t>( partLeft + kernel.columns, bounds.x1 );
-      const int64_t bottom = std::min<int64_t>( partTop + kernel.rows, bounds.y1 );
+      const IndexRect painted =
+         IndexRect{ partLeft, partTop, partLeft + kernel.columns, partTop + kernel.rows }.Intersection( bounds );
       DabWindow window;
-      if ( right <= left || bottom <= top )
+      if ( painted.IsEmpty() )
          return window;
-      window.left = int( left );
-      window.top = int( top );
-      window.width = int( right - left );
-      window.height = int( bottom - top );
+      window.left = int( painted.x0 );
+      window.top = int( painted.y0 );
+      window.width = int( painted.Width() );
+      window.height = int( painted.Height() );
       window.weightStride = kernel.columns;
-      window.kernelRow = int( top - partTop );
-      window.kernelColumn = int( left - partLeft );
-      window.firstWeight = kernel.weights + ( top - partTop ) * kernel.columns + ( left - partLeft );
+      window.kernelRow = int( painted.y0 - partTop );
+      window.kernelColumn = int( painted.x0 - partLeft );
+      window.firstWeight = kernel.weights + window.kernelRow * window.weightStride + window.kernelColumn;
       return window;
    }
 };

@@ -232,10 +232,10 @@ private:
 // The pixels a direct dab may paint: those that target and source both
 // have.
 template <class T, class S>
-PixelBounds DirectBounds( const pcl::GenericImage<T>& target, const DirectSource<S>& source )
+IndexRect DirectBounds( const pcl::GenericImage<T>& target, const DirectSource<S>& source )
 {
    if ( target.IsEmpty() || source.pixels.IsEmpty() )
-      return PixelBounds();
+      return IndexRect();
    return { std::max( 0, source.originX ), std::max( 0, source.originY ),
             std::min<int64_t>( target.Width(), int64_t( source.originX ) + source.pixels.Width() ),
             std::min<int64_t>( target.Height(), int64_t( source.originY ) + source.pixels.Height() ) };

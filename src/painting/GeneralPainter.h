@@ -285,7 +285,7 @@ struct GeneralRunKinds
 // mask's own; target pixels beyond a smaller mask are left alone. None for
 // a target without channels.
 template <class T, class M>
-PixelBounds GeneralBounds( const pcl::GenericImage<T>& target, const MaskWeight<M>& mask )
+IndexRect GeneralBounds( const pcl::GenericImage<T>& target, const MaskWeight<M>& mask )
 {
    int columns = target.Width();
    int rows = target.Height();
@@ -295,7 +295,7 @@ PixelBounds GeneralBounds( const pcl::GenericImage<T>& target, const MaskWeight<
       rows = std::min( rows, mask.Height() );
    }
    if ( columns <= 0 || rows <= 0 || target.NumberOfChannels() <= 0 )
-      return PixelBounds();
+      return IndexRect();
    return { 0, 0, columns, rows };
 }
 

@@ -88,7 +88,7 @@ void ExpectPartsMatchTheWholeKernel( const BrushSettings& brush, bool whole, Pai
       std::optional<PaintingThreadsScope> scope;
       if ( threads != nullptr )
          scope.emplace( *threads );
-      const BrushKernelPart part( brush, { p.top, p.left, p.rows, p.columns } );
+      const BrushKernelPart part( brush, { p.left, p.top, p.left + p.columns, p.top + p.rows } );
       const BrushKernelWeights weights = part.Weights();
       ASSERT_EQ( weights.radius, brush.size );
       ASSERT_EQ( weights.top, p.top );
@@ -118,15 +118,17 @@ TEST( BrushKernelPart, BuiltOnThreadsEqualsTheWholeKernel )
    ExpectPartsMatchTheWholeKernel( Brush( 150, 0.5f, 0.8f ), true, &threads );
 }
 
-TEST( BrushKernelPart, ContainsOnlyWhatItCovers )
+// What a part kept covers decides whether a dab can reuse it; an empty
+// part covers nothing.
+TEST( IndexRect, ContainsOnlyWhatItCovers )
 {
-   const KernelPartRect part{ 10, 20, 30, 40 };
+   const IndexRect part{ 20, 10, 60, 40 };
    EXPECT_TRUE( part.Contains( part ) );
-   EXPECT_TRUE( part.Contains( { 39, 59, 1, 1 } ) );
-   EXPECT_FALSE( part.Contains( { 9, 20, 2, 2 } ) );
-   EXPECT_FALSE( part.Contains( { 10, 20, 31, 1 } ) );
-   EXPECT_FALSE( part.Contains( { 10, 59, 1, 2 } ) );
-   EXPECT_FALSE( KernelPartRect().Contains( KernelPartRect() ) );
+   EXPECT_TRUE( part.Contains( { 59, 39, 60, 40 } ) );
+   EXPECT_FALSE( part.Contains( { 20, 9, 22, 11 } ) );
+   EXPECT_FALSE( part.Contains( { 20, 10, 21, 41 } ) );
+   EXPECT_FALSE( part.Contains( { 59, 10, 61, 11 } ) );
+   EXPECT_FALSE( IndexRect().Contains( IndexRect() ) );
 }
 
 } // namespace
