@@ -1,17 +1,20 @@
 // Dabs per second of our painters against libmypaint's tiled surface, the
 // brush engine most painting programs build on, in the same run: passes of
 // 2000 white dabs on a 4096 × 3072 RGB image, single thread, the centres
-// taken from one random sequence, at radius 2, 10, 75 and 200 and hardness
-// 1.0 and 0.5 (our softness 0 and 0.5). Ours paint 32-bit float and unsigned
-// 16-bit RGB images, directly and under a grey mask of the image's own type;
-// libmypaint paints its fixed tiled surface (15-bit fixed-point RGBA tiles)
-// through mypaint_surface_draw_dab. Each row alternates passes of the peer
-// and of ours; the table printed at the end gives both rates and ours over
-// the peer's (goal: at least 1 on every row).
+// taken from one random sequence, at radius 2, 5, 10, 75 and 200 and
+// hardness 1.0 and 0.5 (our softness 0 and 0.5). Ours paint 32-bit float and
+// unsigned 16-bit RGB images through the public dab entry, PaintDab, as a
+// user's call does (the image as its own source), directly and under a grey
+// mask of the image's own type; libmypaint paints its fixed tiled surface
+// (15-bit fixed-point RGBA tiles) through mypaint_surface_draw_dab. Each row
+// alternates passes of the peer and of ours, at least three of each and
+// for at least half a second; the table printed at the end gives both rates
+// and ours over the peer's, each side's fastest pass (goal: at least 1 on
+// every row).
 
 #include "BenchSummary.h"
 #include "ReferenceLoop.h"
-#include "painting/GeneralPainter.h"
+#include "painting/DabPainter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,7 +37,9 @@ using benchreference::canvasHeight;
 using benchreference::canvasWidth;
 
 constexpr int dabsPerPass = 2000;
-constexpr int radii[] = { 2, 10, 75, 200 };
+constexpr int minimumPasses = 3;
+constexpr double minimumRowSeconds = 0.5;
+constexpr int radii[] = { 2, 5, 10, 75, 200 };
 constexpr float softnesses[] = { 0.0f, 0.5f };
 
 // The peer's hardness for one of our softness values.
@@ -50,11 +55,12 @@ const std::vector<SequenceEntry>& PassPositions()
    return positions;
 }
 
-template <class M>
-const pcl::GenericImage<M>& Mask()
+// A grey noise mask of the canvas's size and of the sample type P, made once.
+template <class P>
+const pcl::ImageVariant& Mask()
 {
-   static const pcl::GenericImage<M> mask =
-      test::NoiseImage<M>( canvasWidth, canvasHeight, pcl::ColorSpace::Gray, 0, 4242 );
+   static const pcl::ImageVariant mask = pcl::ImageVariant::Owning(
+      test::NoiseImage<P>( canvasWidth, canvasHeight, pcl::ColorSpace::Gray, 0, 4242 ) );
    return mask;
 }
 
@@ -115,13 +121,13 @@ void PeerRow( benchmark::State& state, size_t rowIndex, int radius, float softne
 {
    const int previousThreads = omp_get_max_threads();
    omp_set_num_threads( 1 );
-   pcl::GenericImage<P>& canvas = benchreference::NoiseCanvas<P>();
-   const pcl::GenericImage<P> noMask;
-   const pcl::GenericImage<P>& mask = masked ? Mask<P>() : noMask;
+   pcl::ImageVariant canvas( &benchreference::NoiseCanvas<P>() );
+   const pcl::ImageVariant noMask;
+   const pcl::ImageVariant& mask = masked ? Mask<P>() : noMask;
    const BrushSettings brush = benchreference::WhiteBrush( radius, softness );
    const auto oursPass = [&] {
       for ( const SequenceEntry& p : PassPositions() )
-         PaintDabGeneral( canvas, canvas, mask, false, brush, p, DabOffset(), DabScale() );
+         PaintDab( canvas, canvas, mask, false, brush, p, DabOffset() );
    };
    PeerPass( radius, softness );
    oursPass();
@@ -129,12 +135,17 @@ void PeerRow( benchmark::State& state, size_t rowIndex, int radius, float softne
    clock::duration peer = clock::duration::max(), ours = clock::duration::max();
    for ( auto _ : state )
    {
-      const auto start = clock::now();
-      PeerPass( radius, softness );
-      const auto middle = clock::now();
-      oursPass();
-      ours = std::min( ours, clock::now() - middle );
-      peer = std::min( peer, middle - start );
+      const auto rowStart = clock::now();
+      const auto rowLasted = [&] { return std::chrono::duration<double>( clock::now() - rowStart ).count(); };
+      for ( int pass = 0; pass < minimumPasses || rowLasted() < minimumRowSeconds; ++pass )
+      {
+         const auto start = clock::now();
+         PeerPass( radius, softness );
+         const auto middle = clock::now();
+         oursPass();
+         ours = std::min( ours, clock::now() - middle );
+         peer = std::min( peer, middle - start );
+      }
    }
    omp_set_num_threads( previousThreads );
    Row& row = Rows()[rowIndex];
@@ -156,7 +167,8 @@ void RegisterRows( const char* typeName )
             Rows().push_back( { name } );
             benchmark::RegisterBenchmark( ( std::string( "Peer/" ) + name ).c_str(), PeerRow<P>,
                                           Rows().size() - 1, radius, softness, masked )
-               ->Unit( benchmark::kMillisecond );
+               ->Unit( benchmark::kMillisecond )
+               ->Iterations( 1 );
          }
 }
 

@@ -9,7 +9,9 @@
 //    stroke it brings back (goal <= 1.2), a mask change against restoring the
 //    saved tiles plus painting the history's dabs (goal <= 1.5), and the
 //    memory the session adds against the size of the tiles the strokes
-//    touched (goal <= 2).
+//    touched (goal <= 2). These run on an interface of their own, made
+//    fresh, so that no tile storage kept from the earlier cases' sessions
+//    serves the strokes: the memory is all the session's (at least 1).
 
 #include "BenchSummary.h"
 #include "interface/CorvaneInterface.h"
@@ -25,6 +27,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace
@@ -62,6 +65,25 @@ double SecondsOf( F&& f )
    f();
    return std::chrono::duration<double>( std::chrono::steady_clock::now() - start ).count();
 }
+
+// A new interface in place of the module's while it lives, as the host
+// makes it when the module loads: nothing kept from earlier sessions.
+class FreshInterface
+{
+public:
+   FreshInterface() : m_moduleInterface( TheCorvaneInterface ), m_interface( std::make_unique<CorvaneInterface>() ) {}
+   ~FreshInterface()
+   {
+      m_interface.reset();
+      TheCorvaneInterface = m_moduleInterface;
+   }
+   FreshInterface( const FreshInterface& ) = delete;
+   FreshInterface& operator=( const FreshInterface& ) = delete;
+
+private:
+   CorvaneInterface* m_moduleInterface;
+   std::unique_ptr<CorvaneInterface> m_interface;
+};
 
 // A host with one window on a noise image; the module's interface paints.
 struct Bench
@@ -158,6 +180,7 @@ void BM_Stroke( benchmark::State& state )
 void BM_History( benchmark::State& state )
 {
    Bench bench;
+   const FreshInterface fresh;
    const BrushSettings brush{ 40, 0.5f, 1.0f, 1 };
    for ( auto _ : state )
    {

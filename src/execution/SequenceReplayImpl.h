@@ -67,13 +67,15 @@ inline constexpr size_t dabsPerReport = 32;
 
 // Paints the dabs at the positions, in order, with dabs, part after part,
 // and steps the target's monitor once per dab when its part is painted
-// (which raises ProcessAborted after a user abort).
+// (which raises ProcessAborted after a user abort). Dabs painted one at a
+// time, each large, are reported one by one.
 template <class T, class Dabs>
 void PaintRunDabs( pcl::GenericImage<T>& target, Dabs& dabs, std::span<const SequenceEntry> positions )
 {
-   for ( size_t first = 0; first < positions.size(); first += dabsPerReport )
+   const size_t perReport = dabs.PaintsOneAtATime() ? 1 : dabsPerReport;
+   for ( size_t first = 0; first < positions.size(); first += perReport )
    {
-      const auto part = positions.subspan( first, std::min( dabsPerReport, positions.size() - first ) );
+      const auto part = positions.subspan( first, std::min( perReport, positions.size() - first ) );
       PaintDabsAt( dabs, part );
       for ( size_t dab = 0; dab < part.size(); ++dab )
          ++target.Status();

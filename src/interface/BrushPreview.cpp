@@ -1,11 +1,11 @@
 #include "interface/BrushPreview.h"
 
-#include "painting/BrushKernelCache.h"
+#include "painting/BrushKernelShape.h"
 #include "platform/Bitmap.h"
-#include "platform/KernelFilter.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 namespace
 {
@@ -28,42 +28,51 @@ int GreyOf( float c, bool hard )
    return std::min( int( v ), 255 );
 }
 
-// The kernel rows (or columns) [first, last) whose pixels, offset + k / 4,
-// fall inside the bitmap.
-struct VisibleRange
+// A bitmap row (or column) and the kernel row (or column) it shows.
+struct ShownLine
 {
-   int first;
-   int last;
+   int pixel;
+   int32_t offset;  // from the kernel's centre
 };
 
-VisibleRange Visible( int offset, int n )
+// The rows (the same for columns) of the bitmap that show a kernel of n × n
+// coefficients, centred: kernel row k falls on pixel offset + k / 4, and a
+// pixel shows the last row of its block of four, the one drawn last.
+std::vector<ShownLine> ShownLines( int32_t radius )
 {
-   return { std::max( 0, -offset * coefficientsPerPixel ),
-            std::min( n, ( brushPreviewSize - offset ) * coefficientsPerPixel ) };
+   const int64_t n = 2 * int64_t( radius ) + 1;
+   std::vector<ShownLine> lines;
+   if ( n <= 0 )
+      return lines;
+   const int64_t offset = ( brushPreviewSize - n / coefficientsPerPixel ) / 2;
+   for ( int pixel = 0; pixel < brushPreviewSize; ++pixel )
+   {
+      const int64_t first = ( pixel - offset ) * coefficientsPerPixel;
+      if ( first < 0 || first >= n )
+         continue;
+      const int64_t last = std::min( first + coefficientsPerPixel - 1, n - 1 );
+      lines.push_back( { pixel, int32_t( last - radius ) } );
+   }
+   return lines;
 }
 
 } // namespace
 
+// Only the coefficients the bitmap shows are computed, at most one per pixel,
+// however large the brush.
 void DrawBrushPreview( pcl::Bitmap& bitmap, const BrushSettings& brush )
 {
-   const pcl::KernelFilter kernel = brush.CreateKernel();
-   const BrushKernelWeights weights = WeightsOf( kernel, brush.size );
-   const int n = 2 * weights.radius + 1;
-   const int offset = ( brushPreviewSize - n / coefficientsPerPixel ) / 2;
+   const BrushKernelShape shape( brush );
+   const std::vector<ShownLine> lines = ShownLines( brush.size );
    const bool white = brush.color != 0;
    const bool hard = brush.softness == 0;
 
    bitmap.Fill( white ? opaqueBlack : opaqueWhite );
-   const VisibleRange visible = Visible( offset, n );
-   for ( int i = visible.first; i < visible.last; ++i )
-   {
-      const float* row = weights.weights + std::size_t( i ) * std::size_t( n );
-      for ( int j = visible.first; j < visible.last; ++j )
+   for ( const ShownLine& row : lines )
+      for ( const ShownLine& column : lines )
       {
-         const int g = GreyOf( row[j], hard );
+         const int g = GreyOf( shape.At( row.offset, column.offset ), hard );
          const uint32_t grey = uint32_t( white ? g : 255 - g );
-         bitmap.SetPixel( offset + j / coefficientsPerPixel, offset + i / coefficientsPerPixel,
-                          opaqueBlack + grey * 0x010101u );
+         bitmap.SetPixel( column.pixel, row.pixel, opaqueBlack + grey * 0x010101u );
       }
-   }
 }

@@ -1,5 +1,5 @@
 #include "module/BrushRecords.h"
-#include "painting/FloatEquality.h"
+#include "painting/BrushKernelShape.h"
 #include "platform/KernelFilter.h"
 
 #include "platform/Error.h"
@@ -51,24 +51,20 @@ pcl::KernelFilter BrushSettings::CreateKernel() const
    }
 
    const int n = KernelSide( size );
-   const float a = float( double( softness ) * 0.88 );
-   const float shape = ( 1.0f - a ) * 15.0f + 1.0f;
+   const BrushKernelShape shape( *this );
    pcl::KernelFilter::coefficient_matrix coefficients;
    try
    {
-      coefficients = pcl::VariableShapeFilter( n, shape, 0.01f, 1.0f, 0.0f ).Coefficients();
+      coefficients = pcl::VariableShapeFilter( n, shape.ShapeExponent(), BrushKernelShape::edgeValue, 1.0f, 0.0f )
+                        .Coefficients();
    }
    catch ( const std::bad_alloc& )
    {
       RefuseKernel( size, n );
    }
 
-   if ( EqualOrNaN( softness, 0.0f ) )
-      for ( float* c = coefficients.Begin(), *end = coefficients.End(); c != end; ++c )
-         *c = double( *c ) > 0.1 ? 1.0f : 0.0f;
-
-   if ( !EqualOrNaN( opacity, 1.0f ) )
-      coefficients *= opacity;
+   for ( float* c = coefficients.Begin(), *end = coefficients.End(); c != end; ++c )
+      *c = shape.Finish( *c );
 
    return pcl::KernelFilter( std::move( coefficients ) );
 }

@@ -44,7 +44,7 @@ BrushKernelWeights WeightsOf( const pcl::KernelFilter& kernel, int radius )
    const float* weights = coefficients.Begin();
    if ( radius == 0 )
       weights += coefficients.NumberOfElements() / 2;
-   return { radius, weights };
+   return BrushKernelWeights::Whole( radius, weights );
 }
 
 BrushKernelWeights AcquireBrushKernel( const BrushSettings& dab )
@@ -56,4 +56,9 @@ BrushKernelWeights AcquireBrushKernel( const BrushSettings& dab )
       s_brushKernelSettings = dab;
    }
    return WeightsOf( s_brushKernel, s_brushKernelSettings.size );
+}
+
+bool IsBrushKernelCached( const BrushSettings& dab )
+{
+   return !IsStale( dab );
 }

@@ -20,12 +20,26 @@ pcl::KernelFilter& SetBrushKernel( pcl::KernelFilter& built );
 // it still holds without reading them.
 uint64_t BrushKernelGeneration();
 
-// The weights of one dab: (2·radius + 1)² coefficients, row after row; the
-// weight of pixel (dx, dy) from the centre is weights[(dy + radius)·(2·radius + 1) + dx + radius].
+// The weights of one dab: the coefficients of its (2·radius + 1)² kernel, or
+// of a part of it, row after row. The part held covers kernel rows [top,
+// top + rows) and columns [left, left + columns); weights points at its
+// first coefficient, kernel coefficient (top, left). The weight of pixel
+// (dx, dy) from the centre is kernel coefficient (dy + radius, dx + radius).
 struct BrushKernelWeights
 {
-   int radius;
-   const float* weights;
+   int radius = 0;
+   const float* weights = nullptr;
+   int64_t top = 0;
+   int64_t left = 0;
+   int rows = 0;
+   int columns = 0;
+
+   // The weights of a whole kernel of this radius (none for a negative one).
+   static BrushKernelWeights Whole( int radius, const float* weights )
+   {
+      const int side = radius < 0 ? 0 : 2 * radius + 1;
+      return { radius, weights, 0, 0, side, side };
+   }
 };
 
 // The weights of a kernel built for the radius: its coefficients, or for
@@ -39,3 +53,7 @@ BrushKernelWeights WeightsOf( const pcl::KernelFilter& kernel, int radius );
 // settings change only once a new kernel is in place, so a failed build
 // leaves the cache as it was.
 BrushKernelWeights AcquireBrushKernel( const BrushSettings& dab );
+
+// Whether the cached kernel is the one of a dab of these settings, so that
+// acquiring it builds nothing.
+bool IsBrushKernelCached( const BrushSettings& dab );

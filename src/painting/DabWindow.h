@@ -2,14 +2,16 @@
 
 #include "module/BrushRecords.h"
 #include "painting/BrushKernelCache.h"
+#include "painting/IndexRect.h"
 
 #include <algorithm>
 #include <cstdint>
 
 // The part of a dab's (2R + 1) × (2R + 1) window that lies on pixels: the
 // window is centred on the dab and clipped once to the columns and rows that
-// the painted images all have. Kernel coefficients stay matched to pixels by
-// window position, so a clipped dab is the same dab cut off, not shifted.
+// the painted images all have, and to the part of the kernel held. Kernel
+// coefficients stay matched to pixels by window position, so a clipped dab
+// is the same dab cut off, not shifted.
 struct DabWindow
 {
    int left = 0;                   // first image column painted
@@ -17,9 +19,9 @@ struct DabWindow
    int width = 0;                  // columns painted; 0 when nothing is
    int height = 0;                 // rows painted; 0 when nothing is
    const float* firstWeight = nullptr;  // coefficient of pixel (left, top)
-   int64_t weightStride = 0;       // coefficients per kernel row, 2R + 1
-   int kernelRow = 0;              // kernel row of the window's first row
-   int kernelColumn = 0;           // kernel column of the window's first column
+   int64_t weightStride = 0;       // coefficients per row of the kernel part held
+   int kernelRow = 0;              // row of the kernel part of the window's first row
+   int kernelColumn = 0;           // column of the kernel part of the window's first column
 
    bool IsEmpty() const { return width <= 0 || height <= 0; }
 
@@ -47,31 +49,28 @@ struct DabWindow
    // [0, rows). A negative radius gives an empty window.
    static DabWindow Clip( const SequenceEntry& position, const BrushKernelWeights& kernel, int columns, int rows )
    {
-      return Clip( position, kernel, 0, 0, columns, rows );
+      return Clip( position, kernel, IndexRect{ 0, 0, columns, rows } );
    }
 
-   // The window clipped to columns [x0, x1) and rows [y0, y1).
-   static DabWindow Clip( const SequenceEntry& position, const BrushKernelWeights& kernel, int64_t x0, int64_t y0,
-                          int64_t x1, int64_t y1 )
+   // The window clipped to the bounds, pixels of the image.
+   static DabWindow Clip( const SequenceEntry& position, const BrushKernelWeights& kernel, const IndexRect& bounds )
    {
-      const int64_t n = 2 * int64_t( kernel.radius ) + 1;
-      const int64_t windowLeft = int64_t( position.x ) - kernel.radius;
-      const int64_t windowTop = int64_t( position.y ) - kernel.radius;
-      const int64_t left = std::max<int64_t>( windowLeft, x0 );
-      const int64_t top = std::max<int64_t>( windowTop, y0 );
-      const int64_t right = std::min<int64_t>( windowLeft + n, x1 );
-      const int64_t bottom = std::min<int64_t>( windowTop + n, y1 );
+      // The image rectangle of the kernel's part held.
+      const int64_t partLeft = int64_t( position.x ) - kernel.radius + kernel.left;
+      const int64_t partTop = int64_t( position.y ) - kernel.radius + kernel.top;
+      const IndexRect painted =
+         IndexRect{ partLeft, partTop, partLeft + kernel.columns, partTop + kernel.rows }.Intersection( bounds );
       DabWindow window;
-      if ( right <= left || bottom <= top )
+      if ( painted.IsEmpty() )
          return window;
-      window.left = int( left );
-      window.top = int( top );
-      window.width = int( right - left );
-      window.height = int( bottom - top );
-      window.weightStride = n;
-      window.kernelRow = int( top - windowTop );
-      window.kernelColumn = int( left - windowLeft );
-      window.firstWeight = kernel.weights + ( top - windowTop ) * n + ( left - windowLeft );
+      window.left = int( painted.x0 );
+      window.top = int( painted.y0 );
+      window.width = int( painted.Width() );
+      window.height = int( painted.Height() );
+      window.weightStride = kernel.columns;
+      window.kernelRow = int( painted.y0 - partTop );
+      window.kernelColumn = int( painted.x0 - partLeft );
+      window.firstWeight = kernel.weights + window.kernelRow * window.weightStride + window.kernelColumn;
       return window;
    }
 };

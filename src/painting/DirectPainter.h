@@ -10,6 +10,7 @@
 #include "painting/DirectBlend.h"
 #include "painting/DirectChannelPlan.h"
 #include "painting/Prefetch.h"
+#include "painting/DabKernel.h"
 #include "painting/DabWindow.h"
 #include "painting/KernelRuns.h"
 #include "painting/WindowBands.h"
@@ -212,15 +213,43 @@ private:
    target_sample m_fullStrength;
 };
 
+// The kinds of the direct painter's runs: the classes of its pixels for
+// one brush.
+class DirectRunKinds
+{
+public:
+   explicit DirectRunKinds( const BrushSettings& settings )
+      : m_classify( DirectBlendTerms::FromSoftness( settings.softness ), settings.color != 0 )
+   {
+   }
+
+   int operator()( float w ) const { return int( m_classify( w ) ); }
+
+private:
+   DirectPixelClassifier m_classify;
+};
+
+// The pixels a direct dab may paint: those that target and source both
+// have.
+template <class T, class S>
+IndexRect DirectBounds( const pcl::GenericImage<T>& target, const DirectSource<S>& source )
+{
+   if ( target.IsEmpty() || source.pixels.IsEmpty() )
+      return IndexRect();
+   return { std::max( 0, source.originX ), std::max( 0, source.originY ),
+            std::min<int64_t>( target.Width(), int64_t( source.originX ) + source.pixels.Width() ),
+            std::min<int64_t>( target.Height(), int64_t( source.originY ) + source.pixels.Height() ) };
+}
+
 } // namespace detail
 
 // Dabs of one brush on one target from one source, unscaled, without a
-// mask: the channel plan, the kernel for the unscaled size (through the
-// cache), the target made unique once per painted channel (also when no dab
-// reaches it), and, when target and source have pixels in common, the walk
-// and the kernel's runs, all fixed at construction. Then, for each dab, its
-// window clipped to the pixels that target and source both have, painted
-// whole or in bands of rows from any threads at once. The kernel stays valid while no
+// mask: the channel plan, the kernel for the unscaled size (DabKernel.h),
+// the target made unique once per painted channel (also when no dab
+// reaches it), and, when target and source have pixels in common, the
+// walk, all fixed at construction. Then, for each dab, its window clipped
+// to the pixels that target and source both have, painted whole or in
+// bands of rows from any threads at once. The kernel stays valid while no
 // other brush is acquired.
 template <class T, class S>
 class DirectDabs
@@ -228,51 +257,38 @@ class DirectDabs
 public:
    DirectDabs( pcl::GenericImage<T>& target, const DirectSource<S>& source, const BrushSettings& settings )
       : m_plan( DirectChannelPlan::Of( target, source.pixels ) ),
-        m_kernel( AcquireBrushKernel( settings ) ),
-        m_white( settings.color != 0 )
+        m_white( settings.color != 0 ),
+        m_kernel( settings, m_white ? KernelRunsKind::directWhite : KernelRunsKind::directBlack,
+                  detail::DirectRunKinds( settings ), detail::DirectBounds( target, source ) )
    {
       for ( int j = 0; j < m_plan.paintedChannels; ++j )
          target.EnsureUnique();
-      if ( target.IsEmpty() || source.pixels.IsEmpty() )
-         return;
-      m_left = std::max( 0, source.originX );
-      m_top = std::max( 0, source.originY );
-      m_right = std::min<int64_t>( target.Width(), int64_t( source.originX ) + source.pixels.Width() );
-      m_bottom = std::min<int64_t>( target.Height(), int64_t( source.originY ) + source.pixels.Height() );
-      if ( m_right <= m_left || m_bottom <= m_top || m_kernel.radius < 0 )
-         return;
-      m_walk.emplace( target, source, m_plan, settings );
-      const detail::DirectPixelClassifier classify( DirectBlendTerms::FromSoftness( settings.softness ), m_white );
-      m_runs = &AcquireKernelRuns( m_white ? KernelRunsKind::directWhite : KernelRunsKind::directBlack, settings,
-                                   m_kernel, [&]( float w ) { return int( classify( w ) ); } );
+      if ( !m_kernel.PaintsNothing() )
+         m_walk.emplace( target, source, m_plan, settings );
    }
 
    int Channels() const { return m_plan.paintedChannels; }
 
+   // Whether dabs are painted one at a time, each right after its Window().
+   bool PaintsOneAtATime() const { return m_kernel.IsPreparedPerDab(); }
+
    // The window of the dab at position; empty when it paints nothing.
-   DabWindow Window( const SequenceEntry& position ) const
-   {
-      if ( !m_walk )
-         return DabWindow();
-      return DabWindow::Clip( position, m_kernel, m_left, m_top, m_right, m_bottom );
-   }
+   DabWindow Window( const SequenceEntry& position ) { return m_kernel.Window( position ); }
 
    // Paints a window of Window() or a band of its rows.
    void Paint( const DabWindow& window ) const
    {
       if ( m_white )
-         m_walk->template Paint<true>( window, *m_runs );
+         m_walk->template Paint<true>( window, m_kernel.Runs() );
       else
-         m_walk->template Paint<false>( window, *m_runs );
+         m_walk->template Paint<false>( window, m_kernel.Runs() );
    }
 
 private:
    DirectChannelPlan m_plan;
-   BrushKernelWeights m_kernel;
    bool m_white;
-   int64_t m_left = 0, m_top = 0, m_right = 0, m_bottom = 0;  // the pixels target and source both have
+   DabKernel<detail::DirectRunKinds> m_kernel;
    std::optional<detail::DirectDabWalk<T, S>> m_walk;
-   const KernelRuns* m_runs = nullptr;
 };
 
 // One dab, and one status-monitor step once it is painted (which raises

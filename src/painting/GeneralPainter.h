@@ -8,6 +8,7 @@
 // no mask goes to the direct painter instead.
 
 #include "painting/BrushKernelCache.h"
+#include "painting/DabKernel.h"
 #include "painting/DabPainter.h"
 #include "painting/DabWindow.h"
 #include "painting/DirectPainter.h"
@@ -274,11 +275,17 @@ void PaintMaskedGeneralWindow( UniqueTargetPlanes<T>& target, const MaskWeight<M
    }
 }
 
-// The window of the dab clipped to the target and, under a mask, to the
-// mask's own pixels: target pixels beyond a smaller mask are left alone.
+// The kind of the general painter's runs: the weights that paint.
+struct GeneralRunKinds
+{
+   int operator()( float w ) const { return Paints( w ) ? 1 : 0; }
+};
+
+// The pixels a general dab may paint: the target's and, under a mask, the
+// mask's own; target pixels beyond a smaller mask are left alone. None for
+// a target without channels.
 template <class T, class M>
-DabWindow ClipGeneralWindow( const pcl::GenericImage<T>& target, const MaskWeight<M>& mask,
-                                   const DabGeometry& geometry, const BrushKernelWeights& kernel )
+IndexRect GeneralBounds( const pcl::GenericImage<T>& target, const MaskWeight<M>& mask )
 {
    int columns = target.Width();
    int rows = target.Height();
@@ -288,11 +295,8 @@ DabWindow ClipGeneralWindow( const pcl::GenericImage<T>& target, const MaskWeigh
       rows = std::min( rows, mask.Height() );
    }
    if ( columns <= 0 || rows <= 0 || target.NumberOfChannels() <= 0 )
-      return DabWindow();
-   SequenceEntry centre;
-   centre.x = geometry.x;
-   centre.y = geometry.y;
-   return DabWindow::Clip( centre, kernel, columns, rows );
+      return IndexRect();
+   return { 0, 0, columns, rows };
 }
 
 } // namespace detail
@@ -310,55 +314,63 @@ class GeneralDabs
 public:
    GeneralDabs( pcl::GenericImage<T>& target, const pcl::GenericImage<M>& maskImage, bool maskInverted,
                 const BrushSettings& settings, const DabScale& scale )
-      : m_target( target ), m_size( settings.size ), m_scale( scale ), m_white( settings.color != 0 ),
-        m_mask( maskImage, maskInverted ), m_planes( target )
+      : m_size( settings.size ), m_scale( scale ), m_white( settings.color != 0 ),
+        m_mask( maskImage, maskInverted ), m_planes( target ),
+        m_kernel( ScaledBrush( settings, scale ), KernelRunsKind::painting, detail::GeneralRunKinds(),
+                  detail::GeneralBounds( target, m_mask ) )
    {
-      BrushSettings dab = settings;
-      dab.size = ScaleDabGeometry( settings.size, SequenceEntry(), scale ).radius;
-      m_kernel = AcquireBrushKernel( dab );
-      if ( m_kernel.radius >= 0 )
-         m_runs = &AcquireKernelRuns( KernelRunsKind::painting, dab, m_kernel,
-                                      []( float w ) { return detail::Paints( w ) ? 1 : 0; } );
    }
 
    int Channels() const { return m_planes.Channels(); }
 
+   // Whether dabs are painted one at a time, each right after its Window().
+   bool PaintsOneAtATime() const { return m_kernel.IsPreparedPerDab(); }
+
    // The window of the dab at position; empty when it paints nothing.
-   DabWindow Window( const SequenceEntry& position ) const
+   DabWindow Window( const SequenceEntry& position )
    {
-      if ( m_runs == nullptr )
-         return DabWindow();
-      return detail::ClipGeneralWindow( m_target, m_mask, ScaleDabGeometry( m_size, position, m_scale ), m_kernel );
+      const DabGeometry geometry = ScaleDabGeometry( m_size, position, m_scale );
+      SequenceEntry centre;
+      centre.x = geometry.x;
+      centre.y = geometry.y;
+      return m_kernel.Window( centre );
    }
 
    // Paints a window of Window() or a band of its rows.
    void Paint( const DabWindow& window )
    {
+      const KernelRuns& runs = m_kernel.Runs();
       if ( m_mask.IsMasked() )
       {
          if ( m_white )
-            detail::PaintMaskedGeneralWindow<T, M, true>( m_planes, m_mask, window, *m_runs );
+            detail::PaintMaskedGeneralWindow<T, M, true>( m_planes, m_mask, window, runs );
          else
-            detail::PaintMaskedGeneralWindow<T, M, false>( m_planes, m_mask, window, *m_runs );
+            detail::PaintMaskedGeneralWindow<T, M, false>( m_planes, m_mask, window, runs );
       }
       else
       {
          if ( m_white )
-            detail::PaintGeneralWindow<T, true>( m_planes, window, *m_runs );
+            detail::PaintGeneralWindow<T, true>( m_planes, window, runs );
          else
-            detail::PaintGeneralWindow<T, false>( m_planes, window, *m_runs );
+            detail::PaintGeneralWindow<T, false>( m_planes, window, runs );
       }
    }
 
 private:
-   const pcl::GenericImage<T>& m_target;
+   // The brush with its size scaled to the radius painted.
+   static BrushSettings ScaledBrush( const BrushSettings& settings, const DabScale& scale )
+   {
+      BrushSettings dab = settings;
+      dab.size = ScaleDabGeometry( settings.size, SequenceEntry(), scale ).radius;
+      return dab;
+   }
+
    int32_t m_size;
    DabScale m_scale;
    bool m_white;
    MaskWeight<M> m_mask;
    detail::UniqueTargetPlanes<T> m_planes;
-   BrushKernelWeights m_kernel{};
-   const KernelRuns* m_runs = nullptr;
+   DabKernel<detail::GeneralRunKinds> m_kernel;
 };
 
 namespace detail

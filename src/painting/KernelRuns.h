@@ -28,15 +28,16 @@ struct KernelRun
 class KernelRuns
 {
 public:
-   // Splits every row of the kernel; classify(w) gives the kind of a weight,
-   // 0 for one that leaves its pixel untouched.
+   // Splits every row of the kernel (of the part of it held); classify(w)
+   // gives the kind of a weight, 0 for one that leaves its pixel untouched.
+   // Rows and columns count from the part's first.
    template <class Classify>
    void Build( const BrushKernelWeights& kernel, const Classify& classify )
    {
-      const int n = 2 * kernel.radius + 1;
+      const int n = kernel.columns;
       m_runs.clear();
       m_rowStarts.assign( 1, 0 );
-      for ( int row = 0; row < n; ++row )
+      for ( int row = 0; row < kernel.rows; ++row )
       {
          const float* weights = kernel.weights + int64_t( row ) * n;
          for ( int begin = 0; begin < n; )

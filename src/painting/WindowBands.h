@@ -104,10 +104,17 @@ void PaintDabAt( Dabs& dabs, const SequenceEntry& position )
                         [&]( const DabWindow& part ) { dabs.Paint( part ); } );
 }
 
-// Paints the dabs at the positions, in order, with dabs.
+// Paints the dabs at the positions, in order, with dabs: all their windows
+// together, or one dab after the other when each prepares its own kernel.
 template <class Dabs>
 void PaintDabsAt( Dabs& dabs, std::span<const SequenceEntry> positions )
 {
+   if ( dabs.PaintsOneAtATime() )
+   {
+      for ( const SequenceEntry& position : positions )
+         PaintDabAt( dabs, position );
+      return;
+   }
    std::vector<DabWindow> windows;
    windows.reserve( positions.size() );
    for ( const SequenceEntry& position : positions )

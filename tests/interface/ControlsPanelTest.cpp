@@ -6,8 +6,11 @@
 #include "interface/InterfaceTestFixture.h"
 #include "module/CorvaneProcess.h"
 #include "platform/Bitmap.h"
+#include "platform/KernelFilter.h"
 #include "support/TestImages.h"
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace test
@@ -312,6 +315,55 @@ TEST_F( ControlsPanelTest, AHardBrushShowsOnlyCoefficientsAboveOneTenth )
             ASSERT_EQ( pixel, black ) << c.opacity;
       }
    }
+}
+
+// The preview drawn from the whole kernel, every coefficient in turn, each
+// 4 × 4 block's pixel left with the last of its block: what the swatch
+// showed when it built the whole kernel for every repaint.
+std::vector<uint32_t> PreviewOfTheWholeKernel( const BrushSettings& brush )
+{
+   const bool whiteBrush = brush.color != 0;
+   std::vector<uint32_t> pixels( brushPreviewSize * brushPreviewSize, whiteBrush ? black : white );
+   const pcl::KernelFilter kernel = brush.CreateKernel();
+   const float* weights = std::as_const( kernel ).Coefficients().Begin();
+   const int n = 2 * brush.size + 1;
+   if ( brush.size == 0 )
+      weights += 4;  // the centre of the 3 × 3 kernel of size 0
+   const int offset = ( brushPreviewSize - n / 4 ) / 2;
+   for ( int i = 0; i < n; ++i )
+      for ( int j = 0; j < n; ++j )
+      {
+         const int x = offset + j / 4, y = offset + i / 4;
+         if ( x < 0 || y < 0 || x >= brushPreviewSize || y >= brushPreviewSize )
+            continue;
+         const float c = weights[size_t( i ) * size_t( n ) + size_t( j )];
+         const float v = brush.softness == 0 && double( c ) <= 0.1 ? 0.0f : c * 255.0f;
+         const uint32_t g = uint32_t( std::min( int( v ), 255 ) );
+         pixels[size_t( y ) * brushPreviewSize + size_t( x )] = black + ( whiteBrush ? g : 255 - g ) * 0x010101u;
+      }
+   return pixels;
+}
+
+// The swatch computes only the coefficients it shows; its pixels are those
+// of the whole kernel, for brushes smaller and larger than the bitmap, hard
+// and soft, white and black.
+TEST_F( ControlsPanelTest, ThePreviewShowsTheWholeKernelsPixels )
+{
+   for ( int32_t size : { 0, 1, 6, 75, 254, 255, 256, 401 } )
+      for ( const BrushSettings& brush : { BrushSettings{ size, 0.5f, 1.0f, 1 }, BrushSettings{ size, 0.0f, 0.7f, 0 },
+                                           BrushSettings{ size, 1.0f, 0.3f, 1 } } )
+         EXPECT_EQ( Preview( brush ).pixels, PreviewOfTheWholeKernel( brush ) )
+            << size << " " << brush.softness << " " << brush.opacity;
+}
+
+// A brush far larger than any kernel that fits in memory (an import can
+// scale one so) is previewed like any other: the middle of its kernel,
+// close to 1 everywhere the bitmap shows.
+TEST_F( ControlsPanelTest, APreviewOfABrushTooLargeToBuildShowsItsMiddle )
+{
+   const TestBitmap& preview = Preview( BrushSettings{ 1000000000, 0.5f, 1.0f, 1 } );
+   for ( uint32_t pixel : preview.pixels )
+      ASSERT_EQ( pixel, white );
 }
 
 } // namespace

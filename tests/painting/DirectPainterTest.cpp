@@ -522,16 +522,4 @@ TEST( DirectPainterMonitor, AbortComesAfterTheDabIsPainted )
    EXPECT_EQ( target.Status().Count(), 1u );
 }
 
-// A kernel that cannot be built fails the dab before the target is touched:
-// its pixels stay shared and unchanged and the monitor does not advance.
-TEST( DirectPainterMonitor, FailedKernelBuildTouchesNothing )
-{
-   Image target = ImageOfReal<pcl::FloatPixelTraits>( 5, 5, ColorSpace::Gray, 0.25 );
-   const Image shared = target;
-   EXPECT_ANY_THROW( PaintDabDirect( target, shared, Brush( 1000000000, 0.5f, 1.0f, white ), At( 2, 2 ) ) );
-   EXPECT_TRUE( target.SharesDataWith( shared ) );
-   EXPECT_EQ( std::as_const( target )( 2, 2 ), 0.25f );
-   EXPECT_EQ( target.Status().Count(), 0u );
-}
-
 } // namespace
