@@ -1,6 +1,7 @@
 #include "interface/TileCache.h"
 
 #include <algorithm>
+#include <new>
 
 namespace
 {
@@ -15,15 +16,21 @@ int TileCount( int length )
 
 void TileCache::Layout( int width, int height )
 {
+   // The new grid is made whole before it replaces the old one, so a failure
+   // leaves the cache as it was.
+   const int rows = TileCount( height );
+   const int cols = TileCount( width );
+   pcl::Array<pcl::ImageVariant> tiles;
+   if ( rows > 0 && cols > 0 )
+      tiles.Insert( 0, pcl::ImageVariant(), size_t( rows ) * size_t( cols ) );
+   std::vector<uint64_t> copiedBlocks( size_t( rows ) * size_t( cols ), 0 );
+   m_savedIndices.clear();
    m_width = std::max( width, 0 );
    m_height = std::max( height, 0 );
-   m_rows = TileCount( height );
-   m_cols = TileCount( width );
-   m_tiles.Clear();
-   m_savedIndices.clear();
-   m_copiedBlocks.assign( size_t( m_rows ) * size_t( m_cols ), 0 );
-   if ( m_rows > 0 && m_cols > 0 )
-      m_tiles.Insert( 0, pcl::ImageVariant(), size_t( m_rows ) * size_t( m_cols ) );
+   m_rows = rows;
+   m_cols = cols;
+   m_tiles = std::move( tiles );
+   m_copiedBlocks = std::move( copiedBlocks );
 }
 
 void TileCache::Clear()
@@ -60,7 +67,14 @@ void TileCache::Release( int index )
    pcl::ImageVariant& tile = m_tiles[index];
    if ( !tile.IsImage() )
       return;
-   m_spares.push_back( std::move( tile ) );
+   try
+   {
+      m_spares.push_back( std::move( tile ) );
+   }
+   catch ( const std::bad_alloc& )
+   {
+      // No room to keep it: the tile is freed instead, so releasing never fails.
+   }
    tile = pcl::ImageVariant();
    m_copiedBlocks[index] = 0;
 }
@@ -94,6 +108,9 @@ void TileCache::Save( const pcl::ImageVariant& image, const pcl::Rect& rect )
       pcl::DispatchImage( image, [&]<class P>( const pcl::GenericImage<P>& source ) {
          if ( !m_tiles[index].IsImage() )
          {
+            // Room for the index first: a saved tile is always one a release finds.
+            if ( m_savedIndices.size() == m_savedIndices.capacity() )
+               m_savedIndices.reserve( std::max<size_t>( 16, 2 * m_savedIndices.capacity() ) );
             m_tiles[index] = TakeSpare<P>( source, tileRect );
             if ( !m_tiles[index].IsImage() )
             {
@@ -114,6 +131,11 @@ void TileCache::Save( const pcl::ImageVariant& image, const pcl::Rect& rect )
          m_copiedBlocks[index] |= missing;
       } );
    } );
+}
+
+void TileCache::SaveBlocksOf( const TileCache& other, const pcl::ImageVariant& image )
+{
+   other.ForCopiedRuns( [&]( int, const pcl::Rect&, const pcl::Rect& run ) { Save( image, run ); } );
 }
 
 void TileCache::Restore( pcl::ImageVariant& image, const pcl::Rect& rect )
