@@ -5,36 +5,73 @@
 
 #include "platform/ImageWindow.h"
 
+#include <exception>
+#include <memory>
+
+namespace
+{
+
+// The main view of the window's mask window; the null view without a mask.
+pcl::View MaskMainView( const pcl::ImageWindow& window )
+{
+   const pcl::ImageWindow maskWindow = window.Mask();
+   return maskWindow.IsNull() ? pcl::View::Null() : maskWindow.MainView();
+}
+
+} // namespace
+
 void CorvaneInterface::BeginSession( const pcl::View& view )
 {
    EndSession();
-   sessionView = new pcl::View( view );
-   sessionView->AddToDynamicTargets();
 
-   const pcl::ImageWindow maskWindow = view.Window().Mask();
-   if ( !maskWindow.IsNull() )
-   {
-      m_sessionMaskView = maskWindow.MainView();
-      m_sessionMaskView.AddToDynamicTargets();
-   }
-
-   int width, height;
-   view.GetSize( width, height );
+   // Everything the session needs is read and made first; the session exists
+   // only once all of it is there, so a failure leaves no session behind.
+   const pcl::ImageVariant image = view.Image();
+   const pcl::View maskView = MaskMainView( view.Window() );
+   const int width = image->Width(), height = image->Height();
    tiles.Layout( width, height );
+   snapshotTiles.Layout( width, height );
+   m_backupTiles.Layout( width, height );
+   auto newView = std::make_unique<pcl::View>( view );
+
+   newView->AddToDynamicTargets();
+   if ( !maskView.IsNull() )
+   {
+      try
+      {
+         maskView.AddToDynamicTargets();
+      }
+      catch ( ... )
+      {
+         newView->RemoveFromDynamicTargets();
+         throw;
+      }
+   }
+   sessionView = newView.release();
+   m_sessionMaskView = maskView;
+   m_sessionImage = image;
 }
 
-void CorvaneInterface::TakeSnapshots( const pcl::View& view )
+void CorvaneInterface::TakeSnapshots( const pcl::View& )
 {
-   int width, height;
-   view.GetSize( width, height );
-   snapshotTiles.Layout( width, height );
+   // The snapshot is the image with the snapshot tiles written back: with
+   // none saved, it equals the image.
+   snapshotTiles.ReleaseAll();
 }
 
 void CorvaneInterface::EndSession()
 {
+   std::exception_ptr failure;
    if ( sessionView != nullptr )
    {
-      RemoveSessionTargets();
+      try
+      {
+         RemoveSessionTargets();
+      }
+      catch ( ... )
+      {
+         failure = std::current_exception();
+      }
       m_sessionMaskView = pcl::View::Null();
       delete sessionView;
       sessionView = nullptr;
@@ -46,17 +83,60 @@ void CorvaneInterface::EndSession()
    redoHistory.Clear();
    tiles.Clear();
    snapshotTiles.Clear();
+   m_backupTiles.Clear();
+   m_sessionImage = pcl::ImageVariant();
+   m_strokesStale = false;
+   m_committedPaintingRestored = false;
+   if ( failure )
+      std::rethrow_exception( failure );
+}
+
+void CorvaneInterface::RemoveSessionTargets()
+{
+   // Both are removed even when the host fails to remove one; the first
+   // failure passes on.
+   std::exception_ptr failure;
+   const pcl::View* targets[] = { &m_sessionMaskView, sessionView };
+   for ( const pcl::View* target : targets )
+   {
+      if ( target->IsNull() )
+         continue;
+      try
+      {
+         target->RemoveFromDynamicTargets();
+      }
+      catch ( ... )
+      {
+         if ( !failure )
+            failure = std::current_exception();
+      }
+   }
+   if ( failure )
+      std::rethrow_exception( failure );
+}
+
+void CorvaneInterface::FollowWindowMask()
+{
+   const pcl::View maskView = MaskMainView( sessionView->Window() );
+   if ( maskView == m_sessionMaskView )
+      return;
+   if ( !maskView.IsNull() )
+      maskView.AddToDynamicTargets();
+   const pcl::View previous = m_sessionMaskView;
+   m_sessionMaskView = maskView;
+   if ( !previous.IsNull() )
+      previous.RemoveFromDynamicTargets();
 }
 
 void CorvaneInterface::UpdateSnapshot()
 {
-   BroadcastImageUpdated( *sessionView );
    snapshotTiles.ReleaseAll();
+   BroadcastImageUpdated( *sessionView );
 }
 
 pcl::ImageVariant CorvaneInterface::SessionImage() const
 {
-   return sessionView->Image();
+   return m_sessionImage;
 }
 
 void CorvaneInterface::SaveTiles( const pcl::Rect& rect )

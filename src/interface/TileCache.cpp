@@ -133,12 +133,17 @@ void TileCache::Save( const pcl::ImageVariant& image, const pcl::Rect& rect )
    } );
 }
 
-void TileCache::SaveBlocksOf( const TileCache& other, const pcl::ImageVariant& image )
+void TileCache::Restore( pcl::ImageVariant& image, const pcl::Rect& rect )
 {
-   other.ForCopiedRuns( [&]( int, const pcl::Rect&, const pcl::Rect& run ) { Save( image, run ); } );
+   CopyTo( image, rect );
+   const pcl::Rect clipped = Clipped( rect );
+   ForTilesIn( clipped, [&]( int row, int col ) {
+      if ( clipped.Intersection( TileRect( row, col ) ) == TileRect( row, col ) )
+         Release( Index( row, col ) );
+   } );
 }
 
-void TileCache::Restore( pcl::ImageVariant& image, const pcl::Rect& rect )
+void TileCache::CopyTo( pcl::ImageVariant& image, const pcl::Rect& rect ) const
 {
    const pcl::Rect clipped = Clipped( rect );
    ForTilesIn( clipped, [&]( int row, int col ) {
@@ -151,8 +156,6 @@ void TileCache::Restore( pcl::ImageVariant& image, const pcl::Rect& rect )
          const pcl::Rect piece = run.Intersection( part );
          CopyTile( image, m_tiles[index], { piece.x0, piece.y0 }, Local( tileRect, piece ) );
       } );
-      if ( part == tileRect )
-         Release( index );
    } );
 }
 

@@ -59,14 +59,13 @@ public:
    // either order, clipped to the image) and no save has copied yet.
    void Save( const pcl::ImageVariant& image, const pcl::Rect& rect );
 
-   // Saves from the image the blocks that the other cache, laid out over the
-   // same image, has copied.
-   void SaveBlocksOf( const TileCache& other, const pcl::ImageVariant& image );
-
    // Writes back into the image the part of every saved tile that lies in the
    // rectangle (corners in either order, clipped to the image); a tile the
    // rectangle covers whole is released.
    void Restore( pcl::ImageVariant& image, const pcl::Rect& rect );
+
+   // The same, keeping every tile saved.
+   void CopyTo( pcl::ImageVariant& image, const pcl::Rect& rect ) const;
 
    // Writes every saved tile back whole, keeping it saved.
    void CopyAllTo( pcl::ImageVariant& image ) const;
