@@ -3,6 +3,7 @@
 // may point at a freed object. Its own program, because it replaces the
 // global allocation functions and installs the module many times.
 
+#include "allocation/FailingAllocation.h"
 #include "interface/CorvaneInterface.h"
 #include "module/CorvaneParameters.h"
 #include "module/CorvaneProcess.h"
@@ -11,55 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <new>
-
-namespace
-{
-
-// The allocation that fails, counting from 1 (0: none).
-long s_allocationsUntilFailure = 0;
-
-void* Allocate( std::size_t size )
-{
-   if ( s_allocationsUntilFailure > 0 && --s_allocationsUntilFailure == 0 )
-      throw std::bad_alloc();
-   if ( void* block = std::malloc( size > 0 ? size : 1 ) )
-      return block;
-   throw std::bad_alloc();
-}
-
-} // namespace
-
-void* operator new( std::size_t size )
-{
-   return Allocate( size );
-}
-
-void* operator new[]( std::size_t size )
-{
-   return Allocate( size );
-}
-
-void operator delete( void* block ) noexcept
-{
-   std::free( block );
-}
-
-void operator delete[]( void* block ) noexcept
-{
-   std::free( block );
-}
-
-void operator delete( void* block, std::size_t ) noexcept
-{
-   std::free( block );
-}
-
-void operator delete[]( void* block, std::size_t ) noexcept
-{
-   std::free( block );
-}
 
 namespace
 {
@@ -109,7 +62,7 @@ TEST( InstallationFailureTest, AnInstallationThatRunsOutOfMemoryLeavesNoPointerA
    for ( long n = 1;; ++n )
    {
       SCOPED_TRACE( n );
-      s_allocationsUntilFailure = n;
+      test::FailAllocation( n );
       bool installed = true;
       try
       {
@@ -120,7 +73,7 @@ TEST( InstallationFailureTest, AnInstallationThatRunsOutOfMemoryLeavesNoPointerA
          installed = false;
          ++failures;
       }
-      s_allocationsUntilFailure = 0;
+      test::FailAllocation( 0 );
       pcl::MetaModule* module = pcl::RegisteredModule();
       ExpectNoPointerAtAFreedObject( module );
       if ( installed )
