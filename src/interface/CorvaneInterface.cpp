@@ -5,8 +5,6 @@
 #include "platform/ImageWindow.h"
 #include "resources/CorvaneIcon.h"
 
-#include <exception>
-
 CorvaneInterface* TheCorvaneInterface = nullptr;
 
 namespace
@@ -82,18 +80,7 @@ void CorvaneInterface::ExitDynamicMode()
    // the session. Putting the saved tiles back needs no allocation and no
    // call of the host; a failure of what follows is reported once the
    // session has ended.
-   std::exception_ptr failure;
-   const auto keepFirstFailure = [&]( auto&& step ) {
-      try
-      {
-         step();
-      }
-      catch ( ... )
-      {
-         if ( !failure )
-            failure = std::current_exception();
-      }
-   };
+   FirstFailure failure;
    if ( sessionView != nullptr )
    {
       EndDrag();
@@ -101,16 +88,15 @@ void CorvaneInterface::ExitDynamicMode()
       const bool painted = !history.IsEmpty();
       RestoreSessionTiles();
       if ( painted )
-         keepFirstFailure( [&] {
+         failure.Run( [&] {
             RegenerateImage( region );
             UpdateCursorRect();
             BroadcastImageUpdated( *sessionView );
          } );
    }
-   keepFirstFailure( [&] { EndSession(); } );
-   keepFirstFailure( [&] { UpdateControls(); } );
-   if ( failure )
-      std::rethrow_exception( failure );
+   failure.Run( [&] { EndSession(); } );
+   failure.Run( [&] { UpdateControls(); } );
+   failure.PassOn();
 }
 
 void CorvaneInterface::MaskUpdated( const pcl::View& view )

@@ -9,6 +9,7 @@
 #include "platform/View.h"
 
 #include <cstdint>
+#include <exception>
 #include <vector>
 
 class CorvaneInstance;
@@ -280,6 +281,34 @@ private:
    // Paints the strokes of history again from the image before the session,
    // under the window's current mask.
    void RerenderHistory();
+
+   // Steps that must all be tried: the first failure passes on once they
+   // have run.
+   class FirstFailure
+   {
+   public:
+      template <class Step>
+      void Run( Step&& step ) noexcept
+      {
+         try
+         {
+            step();
+         }
+         catch ( ... )
+         {
+            if ( !m_failure )
+               m_failure = std::current_exception();
+         }
+      }
+      void PassOn() const
+      {
+         if ( m_failure )
+            std::rethrow_exception( m_failure );
+      }
+
+   private:
+      std::exception_ptr m_failure;
+   };
 
    // A step of the recovery from a failure, which is the failure reported: a
    // failure of the step itself is dropped.

@@ -5,7 +5,6 @@
 
 #include "platform/ImageWindow.h"
 
-#include <exception>
 #include <memory>
 
 namespace
@@ -61,17 +60,10 @@ void CorvaneInterface::TakeSnapshots( const pcl::View& )
 
 void CorvaneInterface::EndSession()
 {
-   std::exception_ptr failure;
+   FirstFailure failure;
    if ( sessionView != nullptr )
    {
-      try
-      {
-         RemoveSessionTargets();
-      }
-      catch ( ... )
-      {
-         failure = std::current_exception();
-      }
+      failure.Run( [&] { RemoveSessionTargets(); } );
       m_sessionMaskView = pcl::View::Null();
       delete sessionView;
       sessionView = nullptr;
@@ -87,32 +79,18 @@ void CorvaneInterface::EndSession()
    m_sessionImage = pcl::ImageVariant();
    m_strokesStale = false;
    m_committedPaintingRestored = false;
-   if ( failure )
-      std::rethrow_exception( failure );
+   failure.PassOn();
 }
 
 void CorvaneInterface::RemoveSessionTargets()
 {
-   // Both are removed even when the host fails to remove one; the first
-   // failure passes on.
-   std::exception_ptr failure;
+   // Both are removed even when the host fails to remove one.
+   FirstFailure failure;
    const pcl::View* targets[] = { &m_sessionMaskView, sessionView };
    for ( const pcl::View* target : targets )
-   {
-      if ( target->IsNull() )
-         continue;
-      try
-      {
-         target->RemoveFromDynamicTargets();
-      }
-      catch ( ... )
-      {
-         if ( !failure )
-            failure = std::current_exception();
-      }
-   }
-   if ( failure )
-      std::rethrow_exception( failure );
+      if ( !target->IsNull() )
+         failure.Run( [&] { target->RemoveFromDynamicTargets(); } );
+   failure.PassOn();
 }
 
 void CorvaneInterface::FollowWindowMask()

@@ -114,6 +114,7 @@ void CorvaneInterface::RepaintStrokes( const pcl::Array<StrokeRecord>& strokes, 
 
 void CorvaneInterface::RepaintAll( const pcl::Array<StrokeRecord>& strokes, const pcl::Array<StrokeRecord>& painted )
 {
+   FollowWindowMask();  // in case a mask notification failed before it could
    std::vector<size_t> order( strokes.Length() );
    std::iota( order.begin(), order.end(), size_t( 0 ) );
    pcl::ImageVariant image = SessionImage();
