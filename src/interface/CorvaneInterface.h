@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <span>
 #include <vector>
 
 class CorvaneInstance;
@@ -256,10 +257,12 @@ private:
    void FollowWindowMask();
 
    // History (StrokeHistory.cpp).
+   using Strokes = std::span<const StrokeRecord>;
+   static Strokes AllOf( const pcl::Array<StrokeRecord>& strokes ) { return { strokes.Begin(), strokes.Length() }; }
    void ReplayStrokes( const pcl::Array<StrokeRecord>& strokes, size_t first, size_t last );
    // Keeps aside, in m_backupTiles, the pixels of the areas that the painted
    // strokes (those the image shows) have changed.
-   void KeepPaintedPixels( const std::vector<pcl::Rect>& areas, const pcl::Array<StrokeRecord>& painted );
+   void KeepPaintedPixels( const std::vector<pcl::Rect>& areas, Strokes painted );
    // Paints the strokes of strokes listed in order (indices) into the areas
    // of the session image, each area first given back the image before the
    // session when fromSessionStart, all or nothing: when the painting fails,
@@ -267,10 +270,10 @@ private:
    // are the strokes the image shows before.
    void RepaintStrokes( const pcl::Array<StrokeRecord>& strokes, const std::vector<size_t>& order,
                         const std::vector<pcl::Rect>& areas, bool fromSessionStart,
-                        const pcl::Array<StrokeRecord>& painted );
+                        Strokes painted );
    // Paints every stroke of strokes again from the image before the session,
    // all or nothing; the strokes then follow the window's current mask.
-   void RepaintAll( const pcl::Array<StrokeRecord>& strokes, const pcl::Array<StrokeRecord>& painted );
+   void RepaintAll( const pcl::Array<StrokeRecord>& strokes, Strokes painted );
    // Paints the strokes of strokes from firstBack on over the image (all of
    // them again when the session is stale), all or nothing.
    void BringBack( const pcl::Array<StrokeRecord>& strokes, size_t firstBack );

@@ -122,7 +122,7 @@ bool CorvaneInterface::ImportProcess( const pcl::ProcessImplementation& process 
       if ( history.IsEmpty() )
          RestoreSessionTiles();
       else
-         RepaintAll( history, before.history );
+         RepaintAll( history, AllOf( before.history ) );
       snapshotTiles.ReleaseAll();
       m_strokesStale = false;
    }
@@ -237,7 +237,7 @@ void CorvaneInterface::Execute()
    {
       try
       {
-         RepaintAll( history, history );
+         RepaintAll( history, AllOf( history ) );
       }
       catch ( const pcl::ProcessAborted& )
       {
@@ -261,7 +261,7 @@ void CorvaneInterface::Execute()
    instance.live = true;
    const pcl::ImageWindow window = sessionView->Window();
    pcl::ImageVariant image = SessionImage();
-   KeepPaintedPixels( { { 0, 0, image->Width(), image->Height() } }, history );
+   KeepPaintedPixels( { { 0, 0, image->Width(), image->Height() } }, AllOf( history ) );
 
    // From here on every failure resumes the session.
    busy = true;

@@ -66,7 +66,7 @@ void CorvaneInterface::ReplayStrokes( const pcl::Array<StrokeRecord>& strokes, s
    }
 }
 
-void CorvaneInterface::KeepPaintedPixels( const std::vector<pcl::Rect>& areas, const pcl::Array<StrokeRecord>& painted )
+void CorvaneInterface::KeepPaintedPixels( const std::vector<pcl::Rect>& areas, Strokes painted )
 {
    const pcl::ImageVariant image = SessionImage();
    try
@@ -84,7 +84,7 @@ void CorvaneInterface::KeepPaintedPixels( const std::vector<pcl::Rect>& areas, c
 
 void CorvaneInterface::RepaintStrokes( const pcl::Array<StrokeRecord>& strokes, const std::vector<size_t>& order,
                                        const std::vector<pcl::Rect>& areas, bool fromSessionStart,
-                                       const pcl::Array<StrokeRecord>& painted )
+                                       Strokes painted )
 {
    // Every pixel the session has changed lies under a stroke the image shows;
    // the others in the areas are as they were before the session, which the
@@ -112,7 +112,7 @@ void CorvaneInterface::RepaintStrokes( const pcl::Array<StrokeRecord>& strokes, 
    m_backupTiles.ReleaseAll();
 }
 
-void CorvaneInterface::RepaintAll( const pcl::Array<StrokeRecord>& strokes, const pcl::Array<StrokeRecord>& painted )
+void CorvaneInterface::RepaintAll( const pcl::Array<StrokeRecord>& strokes, Strokes painted )
 {
    FollowWindowMask();  // in case a mask notification failed before it could
    std::vector<size_t> order( strokes.Length() );
@@ -154,7 +154,7 @@ void CorvaneInterface::TakeBackNewestStroke( bool redoable )
    if ( redoable )
       undone.Add( strokes[newest] );
    if ( m_strokesStale )
-      RepaintAll( remaining, history );
+      RepaintAll( remaining, AllOf( history ) );
    else
    {
       // Only the newest stroke's pixels change: its area, grown by every
@@ -176,7 +176,7 @@ void CorvaneInterface::TakeBackNewestStroke( bool redoable )
       for ( size_t s = 0; s < newest; ++s )
          if ( sharing[s] )
             order.push_back( s );
-      RepaintStrokes( remaining, order, { area }, true, history );
+      RepaintStrokes( remaining, order, { area }, true, AllOf( history ) );
    }
    history = std::move( remaining );
    redoHistory = std::move( undone );
@@ -216,14 +216,21 @@ void CorvaneInterface::Redo()
    UpdateCursorRect();
    const size_t last = redoHistory.Length() - 1;
    const StrokeRecord stroke = std::as_const( redoHistory )[last];
-   pcl::Array<StrokeRecord> strokes = history;
-   strokes.Add( stroke );
-   pcl::Array<StrokeRecord> undone = redoHistory;
-   undone.Remove( last );
    const bool repaintAll = m_strokesStale;
-   BringBack( strokes, history.Length() );
-   history = std::move( strokes );
-   redoHistory = std::move( undone );
+   // Both lists get the room they need first: taking the stroke back out of
+   // history, and out of redoHistory, then cannot fail.
+   redoHistory.EnsureUnique();
+   history.Add( stroke );
+   try
+   {
+      BringBack( history, history.Length() - 1 );
+   }
+   catch ( ... )
+   {
+      history.Remove( history.Length() - 1 );
+      throw;
+   }
+   redoHistory.Remove( last );
 
    if ( repaintAll )
       sessionView->Window().RegenerateViewport();
@@ -253,9 +260,10 @@ void CorvaneInterface::RedoAll()
 
 void CorvaneInterface::BringBack( const pcl::Array<StrokeRecord>& strokes, size_t firstBack )
 {
+   const Strokes painted( strokes.Begin(), firstBack );
    if ( m_strokesStale )
    {
-      RepaintAll( strokes, history );
+      RepaintAll( strokes, painted );
       return;
    }
    // Only the strokes brought back are painted, over the image; only their
@@ -267,7 +275,7 @@ void CorvaneInterface::BringBack( const pcl::Array<StrokeRecord>& strokes, size_
       order.push_back( s );
       areas.push_back( strokes[s].bounds );
    }
-   RepaintStrokes( strokes, order, areas, false, history );
+   RepaintStrokes( strokes, order, areas, false, painted );
 }
 
 void CorvaneInterface::RerenderHistory()
