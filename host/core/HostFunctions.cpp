@@ -68,6 +68,13 @@ pcl::AbstractImage* ViewImage( pcl::HostView* view )
    return &AsView( view ).Image();
 }
 
+void ViewGetSize( pcl::HostView* view, int* width, int* height )
+{
+   const pcl::AbstractImage& image = AsView( view ).Image();
+   *width = image.Width();
+   *height = image.Height();
+}
+
 pcl::HostWindow* ViewWindow( pcl::HostView* view )
 {
    return &AsView( view ).Window();
@@ -126,6 +133,7 @@ const NamedHostFunction s_batchFunctions[] = {
    { pcl::InstallModuleName, AsHostFunction<pcl::InstallModuleFunction>( InstallModule ) },
    { pcl::ViewIsPreviewName, AsHostFunction<pcl::ViewIsPreviewFunction>( ViewIsPreview ) },
    { pcl::ViewImageName, AsHostFunction<pcl::ViewImageFunction>( ViewImage ) },
+   { pcl::ViewGetSizeName, AsHostFunction<pcl::ViewGetSizeFunction>( ViewGetSize ) },
    { pcl::ViewWindowName, AsHostFunction<pcl::ViewWindowFunction>( ViewWindow ) },
    { pcl::ViewLockName, AsHostFunction<pcl::ViewLockFunction>( ViewLock ) },
    { pcl::ViewUnlockName, AsHostFunction<pcl::ViewLockFunction>( ViewUnlock ) },

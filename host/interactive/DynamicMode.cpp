@@ -38,7 +38,23 @@ void DynamicMode::Exit()
    if ( m_interface == nullptr )
       return;
    pcl::ProcessInterface* leaving = m_interface;
-   CallInterface( [&] { leaving->ExitDynamicMode(); } );
+   // The mode ends and its targets go even when something escapes the
+   // interface's exit (an error that could not be reported): otherwise no
+   // window of the targets could ever be closed.
+   try
+   {
+      CallInterface( [&] { leaving->ExitDynamicMode(); } );
+   }
+   catch ( ... )
+   {
+      Leave();
+      throw;
+   }
+   Leave();
+}
+
+void DynamicMode::Leave()
+{
    m_interface = nullptr;
    DynamicTargets::Instance().Clear();
    if ( m_observer )

@@ -61,6 +61,9 @@ private:
    template <class Event>
    void Deliver( View& view, Event&& event );
 
+   // No interface and no dynamic targets any more.
+   void Leave();
+
    pcl::ProcessInterface* m_interface = nullptr;
    std::function<void()> m_observer;
 };

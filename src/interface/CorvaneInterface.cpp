@@ -75,20 +75,44 @@ void CorvaneInterface::Cancel()
 
 void CorvaneInterface::ExitDynamicMode()
 {
+   // The host leaves dynamic mode and drops its dynamic targets whatever
+   // happens here, so the session always ends, its image as it was before
+   // the session. Putting the saved tiles back needs no allocation and no
+   // call of the host; a failure of what follows is reported once the
+   // session has ended.
+   FirstFailure failure;
    if ( sessionView != nullptr )
-      UndoAll();
-   EndSession();
-   UpdateControls();
+   {
+      EndDrag();
+      const pcl::Rect region = HistoryBounds();
+      const bool painted = !history.IsEmpty();
+      RestoreSessionTiles();
+      if ( painted )
+         failure.Run( [&] {
+            RegenerateImage( region );
+            UpdateCursorRect();
+            BroadcastImageUpdated( *sessionView );
+         } );
+   }
+   failure.Run( [&] { EndSession(); } );
+   failure.Run( [&] { UpdateControls(); } );
+   failure.PassOn();
 }
 
 void CorvaneInterface::MaskUpdated( const pcl::View& view )
 {
-   if ( sessionView == nullptr )
+   if ( sessionView == nullptr || !( view.Window() == sessionView->Window() ) )
       return;
-   // The strokes in the image are painted again under the window's current
-   // mask; undone strokes stay undone.
-   if ( view.Window() == sessionView->Window() )
-      RerenderHistory();
+   // The host has changed the mask already: until the strokes in the image
+   // are painted again under it, the session is stale, and the next history
+   // operation or the commit paints them again first. Undone strokes stay
+   // undone. The window's current mask becomes the dynamic target, so that
+   // the host keeps its pixels as they are while the session lasts.
+   m_strokesStale = true;
+   if ( busy )
+      return;
+   FollowWindowMask();
+   RerenderHistory();
 }
 
 void CorvaneInterface::MaskEnabled( const pcl::View& view )

@@ -9,6 +9,9 @@
 #include "platform/View.h"
 
 #include <cstdint>
+#include <exception>
+#include <span>
+#include <vector>
 
 class CorvaneInstance;
 
@@ -197,7 +200,8 @@ private:
       bool inverted = false;
    };
 
-   // The session view's image; the session must exist.
+   // The session view's image, as the session took it when it began; the
+   // session must exist.
    pcl::ImageVariant SessionImage() const;
    bool IsSessionView( const pcl::View& view ) const;
    pcl::DPoint CursorCentre() const;
@@ -225,22 +229,122 @@ private:
    // Instances (Instances.cpp).
    void ReadStrokes( const CorvaneInstance& instance );
    bool Confirm( const char* question ) const;
-   void RemoveSessionTargets();
-   // Gives a session whose commit did not complete its painted image, strokes,
-   // tiles and dynamic targets back.
+   // Gives a session whose commit did not complete its painted image, strokes
+   // and dynamic targets back; never throws over the commit's own failure.
    void ResumeAfterFailedCommit( const pcl::Array<StrokeRecord>& strokes, const pcl::Array<StrokeRecord>& undone,
-                                 const pcl::View& maskView, bool wasInside );
+                                 bool wasInside );
+
+   // What an import replaces, given back when it fails.
+   struct ImportedState
+   {
+      BrushSettings brush;
+      double offsetX, offsetY, cursorX, cursorY;
+      bool offsetPending, mouseInside;
+      uint8_t pressedButton;
+      bool strokeInProgress;
+      uint32_t cursorColor, cursorColor2;
+      pcl::Array<StrokeRecord> history, redoHistory;
+   };
+   ImportedState KeepImportedState() const;
+   void GiveBackImportedState( const ImportedState& state );
+
+   // The session (PaintingSession.cpp).
+   // Removes the session view and its mask's main view from the dynamic
+   // targets.
+   void RemoveSessionTargets();
+   // Makes the main view of the session window's current mask the dynamic
+   // target in place of the one before.
+   void FollowWindowMask();
 
    // History (StrokeHistory.cpp).
+   using Strokes = std::span<const StrokeRecord>;
+   static Strokes AllOf( const pcl::Array<StrokeRecord>& strokes ) { return { strokes.Begin(), strokes.Length() }; }
+   void ReplayStrokes( const pcl::Array<StrokeRecord>& strokes, size_t first, size_t last );
+   // Keeps aside, in m_backupTiles, the pixels of the areas that the painted
+   // strokes (those the image shows) have changed.
+   void KeepPaintedPixels( const std::vector<pcl::Rect>& areas, Strokes painted );
+   // Paints the strokes of strokes listed in order (indices) into the areas
+   // of the session image, each area first given back the image before the
+   // session when fromSessionStart, all or nothing: when the painting fails,
+   // the areas get back their pixels and the exception passes on. painted
+   // are the strokes the image shows before.
+   void RepaintStrokes( const pcl::Array<StrokeRecord>& strokes, const std::vector<size_t>& order,
+                        const std::vector<pcl::Rect>& areas, bool fromSessionStart,
+                        Strokes painted );
+   // Paints every stroke of strokes again from the image before the session,
+   // all or nothing; the strokes then follow the window's current mask.
+   void RepaintAll( const pcl::Array<StrokeRecord>& strokes, Strokes painted );
+   // Paints the strokes of strokes from firstBack on over the image (all of
+   // them again when the session is stale), all or nothing.
+   void BringBack( const pcl::Array<StrokeRecord>& strokes, size_t firstBack );
+   // Undo, and Delete when the stroke is not kept for a redo.
+   void TakeBackNewestStroke( bool redoable );
    // Ends a drag in progress: further moves paint nothing until the next press.
    void EndDrag();
    // Paints the strokes of history again from the image before the session,
    // under the window's current mask.
    void RerenderHistory();
 
-   // The main view of the mask window that BeginSession made a dynamic
-   // target, so that exactly that one is removed when the session ends.
+   // Steps that must all be tried: the first failure passes on once they
+   // have run.
+   class FirstFailure
+   {
+   public:
+      template <class Step>
+      void Run( Step&& step ) noexcept
+      {
+         try
+         {
+            step();
+         }
+         catch ( ... )
+         {
+            if ( !m_failure )
+               m_failure = std::current_exception();
+         }
+      }
+      void PassOn() const
+      {
+         if ( m_failure )
+            std::rethrow_exception( m_failure );
+      }
+
+   private:
+      std::exception_ptr m_failure;
+   };
+
+   // A step of the recovery from a failure, which is the failure reported: a
+   // failure of the step itself is dropped.
+   template <class Step>
+   static void Recovering( Step&& step ) noexcept
+   {
+      try
+      {
+         step();
+      }
+      catch ( ... )
+      {
+      }
+   }
+
+   // The session view's image, taken when the session began: the host keeps
+   // it while the view is a dynamic target, and putting the tiles back needs
+   // no call of the host.
+   pcl::ImageVariant m_sessionImage;
+
+   // The main view of the mask window that the session made a dynamic
+   // target (the session window's mask as the session last heard of it), so
+   // that exactly that one is removed when the session ends.
    pcl::View m_sessionMaskView;
+
+   // Pixels of the session image an operation keeps aside while it paints,
+   // to give them back when it fails; the commit's painted blocks while it
+   // runs.
+   TileCache m_backupTiles;
+
+   // The window's mask changed and the strokes in the image are not painted
+   // under it yet.
+   bool m_strokesStale = false;
 
    // Set once the live execution of a commit has put the painting back.
    bool m_committedPaintingRestored = false;

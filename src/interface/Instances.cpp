@@ -8,6 +8,7 @@
 #include "module/CorvaneInstance.h"
 #include "module/CorvaneProcess.h"
 #include "platform/Error.h"
+#include "platform/ExceptionReport.h"
 #include "platform/ImageWindow.h"
 #include "platform/MessageBox.h"
 
@@ -25,6 +26,8 @@ const char* noActiveWindow = "An active image window is required to apply a Corv
 const char* resetQuestion = "<p><b>Existing Corvane strokes will be lost</b></p>"
                             "<p>This cannot be undone. Reset current Corvane session?</p>";
 const char* commitDeclined = "The Corvane painting could not be committed: its image did not accept the instance.";
+const char* staleCommit = "The Corvane painting could not be committed: its strokes could not be painted again "
+                          "under the image's current mask.";
 
 // Rounded to the nearest integer, ties to even, held inside the int32 range
 // (NaN counts as 0).
@@ -104,8 +107,8 @@ bool CorvaneInterface::ImportProcess( const pcl::ProcessImplementation& process 
    if ( instance == nullptr )
       throw pcl::Error( notCorvane );
 
-   pcl::Rect oldRegion;
-   if ( sessionView == nullptr )
+   const bool newSession = sessionView == nullptr;
+   if ( newSession )
    {
       const pcl::ImageWindow window = pcl::ImageWindow::ActiveWindow();
       if ( window.IsNull() )
@@ -113,37 +116,40 @@ bool CorvaneInterface::ImportProcess( const pcl::ProcessImplementation& process 
       BeginSession( window.MainView() );
       TakeSnapshots( window.MainView() );
    }
-   else
-   {
-      if ( !history.IsEmpty() && !Confirm( resetQuestion ) )
-         return false;
-      oldRegion = HistoryBounds();
-      RestoreSessionTiles();
-      offsetX = offsetY = cursorX = cursorY = 0;
-      offsetPending = busy = mouseInside = strokeInProgress = false;
-      pressedButton = 0;
-      history.Clear();
-      redoHistory.Clear();
-      snapshotTiles.ReleaseAll();
-   }
+   else if ( !history.IsEmpty() && !Confirm( resetQuestion ) )
+      return false;
 
+   // The import replaces the session's strokes and state; a failure gives
+   // them back (or ends the session the import began), with the image.
+   const ImportedState before = KeepImportedState();
+   const pcl::Rect oldRegion = HistoryBounds();
+   offsetX = offsetY = cursorX = cursorY = 0;
+   offsetPending = busy = mouseInside = strokeInProgress = false;
+   pressedButton = 0;
+   history.Clear();
+   redoHistory.Clear();
    try
    {
       ReadStrokes( *instance );
+      if ( history.IsEmpty() )
+         RestoreSessionTiles();
+      else
+         RepaintAll( history, AllOf( before.history ) );
+      snapshotTiles.ReleaseAll();
+      m_strokesStale = false;
    }
    catch ( ... )
    {
-      EndSession();
-      UpdateControls();
+      GiveBackImportedState( before );
+      if ( newSession )
+         Recovering( [&] { EndSession(); } );
+      Recovering( [&] { UpdateControls(); } );
       throw;
    }
 
    pcl::Rect region = oldRegion;
    if ( !history.IsEmpty() )
-   {
-      ReplayStrokes( 0, history.Length() );
       region = IsDegenerate( oldRegion ) ? HistoryBounds() : HistoryBounds().Union( oldRegion );
-   }
    const pcl::ImageWindow window = sessionView->Window();
    if ( window.CurrentView() == *sessionView )
    {
@@ -156,6 +162,29 @@ bool CorvaneInterface::ImportProcess( const pcl::ProcessImplementation& process 
       UpdateSnapshot();
    UpdateControls();
    return true;
+}
+
+CorvaneInterface::ImportedState CorvaneInterface::KeepImportedState() const
+{
+   return { brush, offsetX, offsetY, cursorX, cursorY, offsetPending, mouseInside, pressedButton, strokeInProgress,
+            cursorColor, cursorColor2, history, redoHistory };
+}
+
+void CorvaneInterface::GiveBackImportedState( const ImportedState& state )
+{
+   brush = state.brush;
+   offsetX = state.offsetX;
+   offsetY = state.offsetY;
+   cursorX = state.cursorX;
+   cursorY = state.cursorY;
+   offsetPending = state.offsetPending;
+   mouseInside = state.mouseInside;
+   pressedButton = state.pressedButton;
+   strokeInProgress = state.strokeInProgress;
+   cursorColor = state.cursorColor;
+   cursorColor2 = state.cursorColor2;
+   history = state.history;
+   redoHistory = state.redoHistory;
 }
 
 void CorvaneInterface::ReadStrokes( const CorvaneInstance& instance )
@@ -227,35 +256,57 @@ void CorvaneInterface::Execute()
 {
    if ( sessionView == nullptr )
       return;
-   busy = true;
-   SwapSessionTiles();
+   EndDrag();
+   if ( m_strokesStale )
+   {
+      try
+      {
+         RepaintAll( history, AllOf( history ) );
+      }
+      catch ( const pcl::ProcessAborted& )
+      {
+         throw;
+      }
+      catch ( const pcl::FatalError& )
+      {
+         throw;
+      }
+      catch ( ... )
+      {
+         throw pcl::Error( staleCommit );
+      }
+   }
+
+   // Everything the commit needs is made before anything changes: the
+   // instance, and a copy of the painted blocks, which the live execution
+   // puts back and a commit that does not complete gives back.
    CorvaneInstance instance( TheCorvaneProcess );
    GenerateInstance( instance );
    instance.live = true;
-
-   // What a commit that does not complete gives back.
-   const pcl::Array<StrokeRecord> strokes = history;
-   const pcl::Array<StrokeRecord> undone = redoHistory;
-   const pcl::View maskView = m_sessionMaskView;
-   const bool wasInside = mouseInside;
-
    const pcl::ImageWindow window = sessionView->Window();
-   RemoveSessionTargets();
-   UpdateCursorRect();
-   mouseInside = false;
-   history.Clear();
-   redoHistory.Clear();
+   pcl::ImageVariant image = SessionImage();
+   KeepPaintedPixels( { { 0, 0, image->Width(), image->Height() } }, AllOf( history ) );
+
+   // From here on every failure resumes the session.
+   busy = true;
+   tiles.CopyAllTo( image );  // the image before the session
    m_committedPaintingRestored = false;
+   const pcl::Array<StrokeRecord> strokes = std::move( history );
+   const pcl::Array<StrokeRecord> undone = std::move( redoHistory );
+   const bool wasInside = mouseInside;
    try
    {
+      RemoveSessionTargets();
+      UpdateCursorRect();
+      mouseInside = false;
       window.BringToFront();
       window.SelectView( *sessionView );
-      if ( !instance.LaunchOn( window ) )
+      if ( !instance.LaunchOn( window ) || !m_committedPaintingRestored )
          throw pcl::Error( commitDeclined );
    }
    catch ( ... )
    {
-      ResumeAfterFailedCommit( strokes, undone, maskView, wasInside );
+      ResumeAfterFailedCommit( strokes, undone, wasInside );
       throw;
    }
    EndSession();
@@ -267,42 +318,40 @@ void CorvaneInterface::RestoreCommittedPainting( const pcl::View& view )
    if ( sessionView == nullptr || !busy || !( view == *sessionView ) )
       throw pcl::Error( "A committed Corvane painting can only be executed on the image it was painted on, "
                         "while its commit runs." );
-   SwapSessionTiles();
+   if ( m_committedPaintingRestored )
+      throw pcl::Error( "A committed Corvane painting can only be executed once." );
+   pcl::ImageVariant image = SessionImage();
+   m_backupTiles.CopyAllTo( image );
    m_committedPaintingRestored = true;
 }
 
-void CorvaneInterface::RemoveSessionTargets()
-{
-   if ( !m_sessionMaskView.IsNull() )
-      m_sessionMaskView.RemoveFromDynamicTargets();
-   sessionView->RemoveFromDynamicTargets();
-}
-
 void CorvaneInterface::ResumeAfterFailedCommit( const pcl::Array<StrokeRecord>& strokes,
-                                                const pcl::Array<StrokeRecord>& undone, const pcl::View& maskView,
-                                                bool wasInside )
+                                                const pcl::Array<StrokeRecord>& undone, bool wasInside )
 {
    history = strokes;
    redoHistory = undone;
-   pcl::ImageVariant image = SessionImage();
-   if ( m_committedPaintingRestored )
-   {
-      // The tiles hold the unpainted pixels again, the image whatever the host
-      // left: start from the unpainted image and paint the strokes anew.
-      tiles.CopyAllTo( image );
-      snapshotTiles.ReleaseAll();
-      ReplayStrokes( 0, history.Length() );
-   }
-   else
-      SwapSessionTiles();
-   m_committedPaintingRestored = false;
-   sessionView->AddToDynamicTargets();
-   m_sessionMaskView = maskView;
-   if ( !m_sessionMaskView.IsNull() )
-      m_sessionMaskView.AddToDynamicTargets();
    mouseInside = wasInside;
    busy = false;
-   sessionView->Window().RegenerateViewport();
-   UpdateControls();
-   UpdateCursorRect();
+   m_committedPaintingRestored = false;
+   // Whatever the host left in the image, the painting goes back: the image
+   // before the session, then the painted blocks over it. Should even that
+   // fail, the strokes are painted again by the next history operation.
+   m_strokesStale = true;
+   Recovering( [&] {
+      pcl::ImageVariant image = SessionImage();
+      tiles.CopyAllTo( image );
+      m_backupTiles.CopyAllTo( image );
+      m_strokesStale = false;
+   } );
+   m_backupTiles.ReleaseAll();
+   Recovering( [&] {
+      sessionView->AddToDynamicTargets();
+      if ( !m_sessionMaskView.IsNull() )
+         m_sessionMaskView.AddToDynamicTargets();
+   } );
+   Recovering( [&] {
+      sessionView->Window().RegenerateViewport();
+      UpdateControls();
+      UpdateCursorRect();
+   } );
 }

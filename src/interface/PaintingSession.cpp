@@ -5,36 +5,65 @@
 
 #include "platform/ImageWindow.h"
 
+#include <memory>
+
+namespace
+{
+
+// The main view of the window's mask window; the null view without a mask.
+pcl::View MaskMainView( const pcl::ImageWindow& window )
+{
+   const pcl::ImageWindow maskWindow = window.Mask();
+   return maskWindow.IsNull() ? pcl::View::Null() : maskWindow.MainView();
+}
+
+} // namespace
+
 void CorvaneInterface::BeginSession( const pcl::View& view )
 {
    EndSession();
-   sessionView = new pcl::View( view );
-   sessionView->AddToDynamicTargets();
 
-   const pcl::ImageWindow maskWindow = view.Window().Mask();
-   if ( !maskWindow.IsNull() )
-   {
-      m_sessionMaskView = maskWindow.MainView();
-      m_sessionMaskView.AddToDynamicTargets();
-   }
-
-   int width, height;
-   view.GetSize( width, height );
+   // Everything the session needs is read and made first; the session exists
+   // only once all of it is there, so a failure leaves no session behind.
+   const pcl::ImageVariant image = view.Image();
+   const pcl::View maskView = MaskMainView( view.Window() );
+   const int width = image->Width(), height = image->Height();
    tiles.Layout( width, height );
+   snapshotTiles.Layout( width, height );
+   m_backupTiles.Layout( width, height );
+   auto newView = std::make_unique<pcl::View>( view );
+
+   newView->AddToDynamicTargets();
+   if ( !maskView.IsNull() )
+   {
+      try
+      {
+         maskView.AddToDynamicTargets();
+      }
+      catch ( ... )
+      {
+         newView->RemoveFromDynamicTargets();
+         throw;
+      }
+   }
+   sessionView = newView.release();
+   m_sessionMaskView = maskView;
+   m_sessionImage = image;
 }
 
-void CorvaneInterface::TakeSnapshots( const pcl::View& view )
+void CorvaneInterface::TakeSnapshots( const pcl::View& )
 {
-   int width, height;
-   view.GetSize( width, height );
-   snapshotTiles.Layout( width, height );
+   // The snapshot is the image with the snapshot tiles written back: with
+   // none saved, it equals the image.
+   snapshotTiles.ReleaseAll();
 }
 
 void CorvaneInterface::EndSession()
 {
+   FirstFailure failure;
    if ( sessionView != nullptr )
    {
-      RemoveSessionTargets();
+      failure.Run( [&] { RemoveSessionTargets(); } );
       m_sessionMaskView = pcl::View::Null();
       delete sessionView;
       sessionView = nullptr;
@@ -44,22 +73,51 @@ void CorvaneInterface::EndSession()
    pressedButton = 0;
    history.Clear();
    redoHistory.Clear();
-   // Both caches keep at most keptSpareBytes of spare storage together, the
+   // The caches keep at most keptSpareBytes of spare storage together, the
    // session's tiles first; the snapshot's window buffer goes.
    tiles.Clear( TileCache::keptSpareBytes );
    snapshotTiles.Clear( TileCache::keptSpareBytes - tiles.SpareBytes() );
+   m_backupTiles.Clear( TileCache::keptSpareBytes - tiles.SpareBytes() - snapshotTiles.SpareBytes() );
    m_snapshotWindow = pcl::ImageVariant();
+   m_sessionImage = pcl::ImageVariant();
+   m_strokesStale = false;
+   m_committedPaintingRestored = false;
+   failure.PassOn();
+}
+
+void CorvaneInterface::RemoveSessionTargets()
+{
+   // Both are removed even when the host fails to remove one.
+   FirstFailure failure;
+   const pcl::View* targets[] = { &m_sessionMaskView, sessionView };
+   for ( const pcl::View* target : targets )
+      if ( !target->IsNull() )
+         failure.Run( [&] { target->RemoveFromDynamicTargets(); } );
+   failure.PassOn();
+}
+
+void CorvaneInterface::FollowWindowMask()
+{
+   const pcl::View maskView = MaskMainView( sessionView->Window() );
+   if ( maskView == m_sessionMaskView )
+      return;
+   if ( !maskView.IsNull() )
+      maskView.AddToDynamicTargets();
+   const pcl::View previous = m_sessionMaskView;
+   m_sessionMaskView = maskView;
+   if ( !previous.IsNull() )
+      previous.RemoveFromDynamicTargets();
 }
 
 void CorvaneInterface::UpdateSnapshot()
 {
-   BroadcastImageUpdated( *sessionView );
    snapshotTiles.ReleaseAll();
+   BroadcastImageUpdated( *sessionView );
 }
 
 pcl::ImageVariant CorvaneInterface::SessionImage() const
 {
-   return sessionView->Image();
+   return m_sessionImage;
 }
 
 void CorvaneInterface::SaveTiles( const pcl::Rect& rect )

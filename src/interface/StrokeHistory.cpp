@@ -1,13 +1,19 @@
 // The stroke history: the strokes in the image (history, oldest first) and
 // the undone ones (redoHistory, the next to redo last). Every operation ends
 // with the host told of the change and the snapshot equal to the image.
+//
+// Each operation is all or nothing: the lists it leaves are made aside, a
+// painting that fails gives the image back its pixels, and only then do the
+// lists change.
 
 #include "interface/CorvaneInterface.h"
 
 #include "platform/ImageWindow.h"
 
 #include <algorithm>
+#include <numeric>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -18,10 +24,13 @@ bool OverlapOrTouch( const pcl::Rect& a, const pcl::Rect& b )
    return a.x0 <= b.x1 && a.x1 >= b.x0 && a.y0 <= b.y1 && a.y1 >= b.y0;
 }
 
-void AppendAll( pcl::Array<StrokeRecord>& to, const pcl::Array<StrokeRecord>& from )
+// The records of to followed by those of from, the last of from first.
+pcl::Array<StrokeRecord> WithReversed( const pcl::Array<StrokeRecord>& to, const pcl::Array<StrokeRecord>& from )
 {
-   for ( const StrokeRecord& stroke : from )
-      to.Add( stroke );
+   pcl::Array<StrokeRecord> joined = to;
+   for ( size_t i = from.Length(); i-- > 0; )
+      joined.Add( from[i] );
+   return joined;
 }
 
 } // namespace
@@ -34,12 +43,16 @@ void ReverseStrokeRecords( pcl::Array<StrokeRecord>& strokes, size_t first, size
 
 void CorvaneInterface::ReplayStrokes( size_t first, size_t last )
 {
+   ReplayStrokes( history, first, last );
+}
+
+void CorvaneInterface::ReplayStrokes( const pcl::Array<StrokeRecord>& strokes, size_t first, size_t last )
+{
    if ( first >= last )
       return;
    const SessionMask mask = LookUpSessionMask();
    pcl::ImageVariant image = SessionImage();
    const pcl::Rect imageRect{ 0, 0, image->Width(), image->Height() };
-   const pcl::Array<StrokeRecord>& strokes = history;
    for ( size_t s = first; s < last; ++s )
    {
       const StrokeRecord& stroke = strokes[s];
@@ -53,7 +66,76 @@ void CorvaneInterface::ReplayStrokes( size_t first, size_t last )
    }
 }
 
+void CorvaneInterface::KeepPaintedPixels( const std::vector<pcl::Rect>& areas, Strokes painted )
+{
+   const pcl::ImageVariant image = SessionImage();
+   try
+   {
+      for ( const pcl::Rect& area : areas )
+         for ( const StrokeRecord& stroke : painted )
+            m_backupTiles.Save( image, area.Intersection( stroke.bounds ) );
+   }
+   catch ( ... )
+   {
+      m_backupTiles.ReleaseAll();
+      throw;
+   }
+}
+
+void CorvaneInterface::RepaintStrokes( const pcl::Array<StrokeRecord>& strokes, const std::vector<size_t>& order,
+                                       const std::vector<pcl::Rect>& areas, bool fromSessionStart,
+                                       Strokes painted )
+{
+   // Every pixel the session has changed lies under a stroke the image shows;
+   // the others in the areas are as they were before the session, which the
+   // saved tiles hold (or save before a dab changes them).
+   KeepPaintedPixels( areas, painted );
+   pcl::ImageVariant image = SessionImage();
+   try
+   {
+      if ( fromSessionStart )
+         for ( const pcl::Rect& area : areas )
+            tiles.CopyTo( image, area );
+      snapshotTiles.ReleaseAll();
+      for ( size_t s : order )
+         ReplayStrokes( strokes, s, s + 1 );
+   }
+   catch ( ... )
+   {
+      for ( const pcl::Rect& area : areas )
+         tiles.CopyTo( image, area );
+      m_backupTiles.CopyAllTo( image );
+      m_backupTiles.ReleaseAll();
+      snapshotTiles.ReleaseAll();
+      throw;
+   }
+   m_backupTiles.ReleaseAll();
+}
+
+void CorvaneInterface::RepaintAll( const pcl::Array<StrokeRecord>& strokes, Strokes painted )
+{
+   FollowWindowMask();  // in case a mask notification failed before it could
+   std::vector<size_t> order( strokes.Length() );
+   std::iota( order.begin(), order.end(), size_t( 0 ) );
+   pcl::ImageVariant image = SessionImage();
+   RepaintStrokes( strokes, order, { { 0, 0, image->Width(), image->Height() } }, true, painted );
+   m_strokesStale = false;
+}
+
 void CorvaneInterface::Undo()
+{
+   TakeBackNewestStroke( true );
+}
+
+void CorvaneInterface::DeleteLastStroke()
+{
+   if ( history.IsEmpty() )
+      return;
+   TakeBackNewestStroke( false );
+   UpdateControls();
+}
+
+void CorvaneInterface::TakeBackNewestStroke( bool redoable )
 {
    if ( history.IsEmpty() )
       return;
@@ -66,14 +148,39 @@ void CorvaneInterface::Undo()
       if ( OverlapOrTouch( strokes[s].bounds, region ) )
          region = region.Union( strokes[s].bounds );
 
-   pcl::ImageVariant image = SessionImage();
-   tiles.CopyAllTo( image );
-   snapshotTiles.ReleaseAll();
-   for ( size_t s = 0; s < newest; ++s )
-      ReplayStrokes( s, s + 1 );
+   pcl::Array<StrokeRecord> remaining = history;
+   remaining.Remove( newest );
+   pcl::Array<StrokeRecord> undone = redoHistory;
+   if ( redoable )
+      undone.Add( strokes[newest] );
+   if ( m_strokesStale )
+      RepaintAll( remaining, AllOf( history ) );
+   else
+   {
+      // Only the newest stroke's pixels change: its area, grown by every
+      // stroke that shares pixels with it, gets back the image before the
+      // session with those strokes painted again.
+      pcl::Rect area = strokes[newest].bounds;
+      std::vector<bool> sharing( newest, false );
+      for ( bool grown = true; grown; )
+      {
+         grown = false;
+         for ( size_t s = 0; s < newest; ++s )
+            if ( !sharing[s] && !area.Intersection( strokes[s].bounds ).IsEmpty() )
+            {
+               sharing[s] = grown = true;
+               area = area.Union( strokes[s].bounds );
+            }
+      }
+      std::vector<size_t> order;
+      for ( size_t s = 0; s < newest; ++s )
+         if ( sharing[s] )
+            order.push_back( s );
+      RepaintStrokes( remaining, order, { area }, true, AllOf( history ) );
+   }
+   history = std::move( remaining );
+   redoHistory = std::move( undone );
 
-   redoHistory.Add( strokes[newest] );
-   history.Remove( newest );
    RegenerateImage( region );
    UpdateControls();
    UpdateCursorRect();
@@ -87,11 +194,14 @@ void CorvaneInterface::UndoAll()
    EndDrag();
    UpdateCursorRect();
    const pcl::Rect region = HistoryBounds();
+   // Redo brings the strokes back oldest first: the oldest goes last.
+   pcl::Array<StrokeRecord> undone = WithReversed( redoHistory, history );
    RestoreSessionTiles();
    snapshotTiles.ReleaseAll();
-   ReverseStrokeRecords( history, 0, history.Length() );
-   AppendAll( redoHistory, history );
    history.Clear();
+   redoHistory = std::move( undone );
+   m_strokesStale = false;
+
    RegenerateImage( region );
    UpdateControls();
    UpdateCursorRect();
@@ -105,10 +215,27 @@ void CorvaneInterface::Redo()
    EndDrag();
    UpdateCursorRect();
    const size_t last = redoHistory.Length() - 1;
-   history.Add( std::as_const( redoHistory )[last] );
+   const StrokeRecord stroke = std::as_const( redoHistory )[last];
+   const bool repaintAll = m_strokesStale;
+   // Both lists get the room they need first: taking the stroke back out of
+   // history, and out of redoHistory, then cannot fail.
+   redoHistory.EnsureUnique();
+   history.Add( stroke );
+   try
+   {
+      BringBack( history, history.Length() - 1 );
+   }
+   catch ( ... )
+   {
+      history.Remove( history.Length() - 1 );
+      throw;
+   }
    redoHistory.Remove( last );
-   ReplayStrokes( history.Length() - 1, history.Length() );
-   RegenerateImage( std::as_const( history )[history.Length() - 1].bounds );
+
+   if ( repaintAll )
+      sessionView->Window().RegenerateViewport();
+   else
+      RegenerateImage( stroke.bounds );
    UpdateControls();
    UpdateCursorRect();
    UpdateSnapshot();
@@ -120,38 +247,63 @@ void CorvaneInterface::RedoAll()
       return;
    EndDrag();
    UpdateCursorRect();
-   const size_t firstBack = history.Length();
-   ReverseStrokeRecords( redoHistory, 0, redoHistory.Length() );
-   AppendAll( history, redoHistory );
-   ReplayStrokes( firstBack, history.Length() );
+   pcl::Array<StrokeRecord> strokes = WithReversed( history, redoHistory );
+   BringBack( strokes, history.Length() );
+   history = std::move( strokes );
    redoHistory.Clear();
+
    sessionView->Window().RegenerateViewport();
    UpdateControls();
    UpdateCursorRect();
    UpdateSnapshot();
 }
 
-void CorvaneInterface::DeleteLastStroke()
+void CorvaneInterface::BringBack( const pcl::Array<StrokeRecord>& strokes, size_t firstBack )
 {
-   if ( history.IsEmpty() )
+   const Strokes painted( strokes.Begin(), firstBack );
+   if ( m_strokesStale )
+   {
+      RepaintAll( strokes, painted );
       return;
-   Undo();
-   redoHistory.Remove( redoHistory.Length() - 1 );
-   UpdateControls();
+   }
+   // Only the strokes brought back are painted, over the image; only their
+   // areas change.
+   std::vector<size_t> order;
+   std::vector<pcl::Rect> areas;
+   for ( size_t s = firstBack; s < strokes.Length(); ++s )
+   {
+      order.push_back( s );
+      areas.push_back( strokes[s].bounds );
+   }
+   RepaintStrokes( strokes, order, areas, false, painted );
 }
 
 void CorvaneInterface::RerenderHistory()
 {
    if ( history.IsEmpty() )
+   {
+      m_strokesStale = false;
       return;
+   }
    EndDrag();
    UpdateCursorRect();
-   // The image before the session, the tiles kept: the strokes replayed
-   // cover the same blocks, which need no copying again.
+   // The host's change of the mask cannot be taken back, and neither is this
+   // painting: when it fails, the session stays stale (the image shows the
+   // strokes in part), and the next history operation or the commit paints
+   // them all again from the saved tiles.
    pcl::ImageVariant image = SessionImage();
    tiles.CopyAllTo( image );
    snapshotTiles.ReleaseAll();
-   ReplayStrokes( 0, history.Length() );
+   try
+   {
+      ReplayStrokes( history, 0, history.Length() );
+   }
+   catch ( ... )
+   {
+      snapshotTiles.ReleaseAll();
+      throw;
+   }
+   m_strokesStale = false;
    sessionView->Window().RegenerateViewport();
    UpdateControls();
    UpdateCursorRect();

@@ -48,16 +48,17 @@ void CorvaneInterface::DynamicMousePress( pcl::View& view, const pcl::DPoint& po
 {
    if ( busy || button != pcl::MouseButton::Left )
       return;
-   pressedButton = uint8_t( button );
-   strokeInProgress = false;
+   // A press on another view than the session's changes nothing, not even a
+   // stroke in progress there.
+   if ( sessionView != nullptr && !( view == *sessionView ) )
+      return;
 
    if ( sessionView == nullptr )
    {
+      pressedButton = 0;
+      strokeInProgress = false;
       if ( !view.IsMainView() )
-      {
-         pressedButton = 0;
          throw pcl::Error( previewError );
-      }
       BeginSession( view );
       TakeSnapshots( view );
       offsetX = offsetY = 0;
@@ -65,12 +66,20 @@ void CorvaneInterface::DynamicMousePress( pcl::View& view, const pcl::DPoint& po
       cursorY = position.y;
       mouseInside = true;
    }
-   else if ( !( view == *sessionView ) )
-      return;
    else
    {
+      // A stroke whose release never came (an error box during a move, a
+      // pointer grab taken away) ends here as its release would have ended it.
+      const bool finishedStroke = strokeInProgress;
+      if ( finishedStroke )
+         snapshotTiles.ReleaseAll();
+      pressedButton = 0;
+      strokeInProgress = false;
       UpdateCursorRect();
+      pressedButton = uint8_t( button );
       StartStroke( position );
+      if ( finishedStroke )
+         BroadcastImageUpdated( *sessionView );
    }
    UpdateControls();
    UpdateCursorRect();
@@ -90,25 +99,34 @@ void CorvaneInterface::StartStroke( const pcl::DPoint& position )
       }
       cursorX = position.x;
       cursorY = position.y;
-      redoHistory.Clear();
-      history.Add( StrokeRecord( pcl::View::Null(), brush, PixelCoordinate( offsetX ), PixelCoordinate( offsetY ) ) );
-      StrokeRecord& stroke = NewestStroke();
+      StrokeRecord stroke( pcl::View::Null(), brush, PixelCoordinate( offsetX ), PixelCoordinate( offsetY ) );
       SequenceEntry first;
       first.x = PixelCoordinate( cursorX );
       first.y = PixelCoordinate( cursorY );
       stroke.points.Add( first );
       stroke.UpdateBounds();
+      history.Add( stroke );
+      redoHistory.Clear();
       SaveTiles( stroke.bounds );
       pcl::ImageVariant image = SessionImage();
       KeepSnapshotUnder( image, stroke.brush, first );  // what a failed start gives back
-      PaintStrokeDab( image, LookUpSessionMask(), stroke, first, false );
+      PaintStrokeDab( image, LookUpSessionMask(), NewestStroke(), first, false );
       strokeInProgress = true;
-      RegenerateImage( stroke.bounds );
    }
    catch ( ... )
    {
       pressedButton = 0;
       TakeBackFailedStroke( strokesBefore, redoBefore );
+      pcl::HandleCaughtException();
+      return;
+   }
+   try
+   {
+      RegenerateImage( std::as_const( history )[history.Length() - 1].bounds );
+   }
+   catch ( ... )
+   {
+      // The stroke has started; only the redraw failed.
       pcl::HandleCaughtException();
    }
 }
@@ -121,10 +139,12 @@ void CorvaneInterface::TakeBackFailedStroke( size_t strokesBefore, const pcl::Ar
       return;
    const pcl::Rect bounds = std::as_const( history )[history.Length() - 1].bounds;
    history.Remove( history.Length() - 1 );
+   // The snapshot tiles hold the pixels from before the stroke under its
+   // first dab; only the stroke's own area gets them back.
    pcl::ImageVariant image = SessionImage();
-   snapshotTiles.CopyAllTo( image );
+   snapshotTiles.Restore( image, bounds );
    snapshotTiles.ReleaseAll();
-   RegenerateImage( bounds );
+   Recovering( [&] { RegenerateImage( bounds ); } );
 }
 
 void CorvaneInterface::DynamicMouseMove( pcl::View& view, const pcl::DPoint& position, unsigned, unsigned )
@@ -143,7 +163,7 @@ void CorvaneInterface::DynamicMouseMove( pcl::View& view, const pcl::DPoint& pos
       cursorX = position.x;
       cursorY = position.y;
    }
-   if ( pressedButton != 0 && !history.IsEmpty() )
+   if ( pressedButton != 0 && strokeInProgress && !history.IsEmpty() )
       ExtendStroke();
    UpdateCursorRect();
 }
@@ -155,23 +175,50 @@ void CorvaneInterface::ExtendStroke()
    if ( points.IsEmpty() )
       return;
    const size_t firstNew = points.Length();
-   const SequenceEntry last = points[firstNew - 1];
-   const int spacing = IsTranslucent( stroke.brush ) ? 0 : stroke.brush.size / 3;
-   AddStrokeSegment( Difference( PixelCoordinate( cursorX ), last.x ), Difference( PixelCoordinate( cursorY ), last.y ),
-                     spacing );
-
-   pcl::ImageVariant image = SessionImage();
-   const SessionMask mask = LookUpSessionMask();
-   const pcl::Rect imageRect{ 0, 0, image->Width(), image->Height() };
+   // The points whose dabs are in the image; when the move fails, the stroke
+   // keeps these and no others, so that it records what the image shows.
+   size_t painted = firstNew;
    pcl::Rect changed;
-   for ( size_t i = firstNew; i < points.Length(); ++i )
+   try
    {
-      const pcl::Rect dab = stroke.DabRect( points[i] ).Intersection( imageRect );
-      if ( dab.IsEmpty() )
-         continue;
-      tiles.Save( image, dab );
-      PaintStrokeDab( image, mask, stroke, points[i], IsTranslucent( stroke.brush ) );
-      changed = changed.IsEmpty() ? dab : changed.Union( dab );
+      const SequenceEntry last = points[firstNew - 1];
+      const int spacing = IsTranslucent( stroke.brush ) ? 0 : stroke.brush.size / 3;
+      AddStrokeSegment( Difference( PixelCoordinate( cursorX ), last.x ),
+                        Difference( PixelCoordinate( cursorY ), last.y ), spacing );
+
+      pcl::ImageVariant image = SessionImage();
+      const SessionMask mask = LookUpSessionMask();
+      const pcl::Rect imageRect{ 0, 0, image->Width(), image->Height() };
+      for ( size_t i = firstNew; i < points.Length(); ++i )
+      {
+         const pcl::Rect dab = stroke.DabRect( points[i] ).Intersection( imageRect );
+         if ( !dab.IsEmpty() )
+         {
+            tiles.Save( image, dab );
+            changed = changed.IsEmpty() ? dab : changed.Union( dab );
+            try
+            {
+               PaintStrokeDab( image, mask, stroke, points[i], IsTranslucent( stroke.brush ) );
+            }
+            catch ( const pcl::ProcessAborted& )
+            {
+               painted = i + 1;  // an abort comes once its dab is painted
+               throw;
+            }
+         }
+         painted = i + 1;
+      }
+   }
+   catch ( ... )
+   {
+      if ( points.Length() > painted )
+      {
+         stroke.points.Remove( painted, points.Length() - painted );
+         stroke.UpdateBounds();
+      }
+      if ( !changed.IsEmpty() )
+         Recovering( [&] { RegenerateImage( changed ); } );
+      throw;
    }
    if ( !changed.IsEmpty() )
       RegenerateImage( changed );
@@ -184,8 +231,8 @@ void CorvaneInterface::DynamicMouseRelease( pcl::View&, const pcl::DPoint&, int,
       return;
    if ( strokeInProgress )
    {
-      UpdateSnapshot();
       strokeInProgress = false;
+      UpdateSnapshot();
    }
    UpdateHistoryLabel();
 }

@@ -1,6 +1,7 @@
 #include "interface/TileCache.h"
 
 #include <algorithm>
+#include <new>
 
 namespace
 {
@@ -15,15 +16,21 @@ int TileCount( int length )
 
 void TileCache::Layout( int width, int height )
 {
+   // The new grid is made whole before it replaces the old one, so a failure
+   // leaves the cache as it was.
+   const int rows = TileCount( height );
+   const int cols = TileCount( width );
+   pcl::Array<pcl::ImageVariant> tiles;
+   if ( rows > 0 && cols > 0 )
+      tiles.Insert( 0, pcl::ImageVariant(), size_t( rows ) * size_t( cols ) );
+   std::vector<uint64_t> copiedBlocks( size_t( rows ) * size_t( cols ), 0 );
+   m_savedIndices.clear();
    m_width = std::max( width, 0 );
    m_height = std::max( height, 0 );
-   m_rows = TileCount( height );
-   m_cols = TileCount( width );
-   m_tiles.Clear();
-   m_savedIndices.clear();
-   m_copiedBlocks.assign( size_t( m_rows ) * size_t( m_cols ), 0 );
-   if ( m_rows > 0 && m_cols > 0 )
-      m_tiles.Insert( 0, pcl::ImageVariant(), size_t( m_rows ) * size_t( m_cols ) );
+   m_rows = rows;
+   m_cols = cols;
+   m_tiles = std::move( tiles );
+   m_copiedBlocks = std::move( copiedBlocks );
 }
 
 void TileCache::Clear( size_t spareBytes )
@@ -74,7 +81,14 @@ void TileCache::Release( int index )
    pcl::ImageVariant& tile = m_tiles[index];
    if ( !tile.IsImage() )
       return;
-   m_spares.push_back( std::move( tile ) );
+   try
+   {
+      m_spares.push_back( std::move( tile ) );
+   }
+   catch ( const std::bad_alloc& )
+   {
+      // No room to keep it: the tile is freed instead, so releasing never fails.
+   }
    tile = pcl::ImageVariant();
    m_copiedBlocks[index] = 0;
 }
@@ -108,6 +122,9 @@ void TileCache::Save( const pcl::ImageVariant& image, const pcl::Rect& rect )
       pcl::DispatchImage( image, [&]<class P>( const pcl::GenericImage<P>& source ) {
          if ( !m_tiles[index].IsImage() )
          {
+            // Room for the index first: a saved tile is always one a release finds.
+            if ( m_savedIndices.size() == m_savedIndices.capacity() )
+               m_savedIndices.reserve( std::max<size_t>( 16, 2 * m_savedIndices.capacity() ) );
             m_tiles[index] = TakeSpare<P>( source, tileRect );
             if ( !m_tiles[index].IsImage() )
             {
@@ -132,6 +149,16 @@ void TileCache::Save( const pcl::ImageVariant& image, const pcl::Rect& rect )
 
 void TileCache::Restore( pcl::ImageVariant& image, const pcl::Rect& rect )
 {
+   CopyTo( image, rect );
+   const pcl::Rect clipped = Clipped( rect );
+   ForTilesIn( clipped, [&]( int row, int col ) {
+      if ( clipped.Intersection( TileRect( row, col ) ) == TileRect( row, col ) )
+         Release( Index( row, col ) );
+   } );
+}
+
+void TileCache::CopyTo( pcl::ImageVariant& image, const pcl::Rect& rect ) const
+{
    const pcl::Rect clipped = Clipped( rect );
    ForTilesIn( clipped, [&]( int row, int col ) {
       const int index = Index( row, col );
@@ -143,8 +170,6 @@ void TileCache::Restore( pcl::ImageVariant& image, const pcl::Rect& rect )
          const pcl::Rect piece = run.Intersection( part );
          CopyTile( image, m_tiles[index], { piece.x0, piece.y0 }, Local( tileRect, piece ) );
       } );
-      if ( part == tileRect )
-         Release( index );
    } );
 }
 

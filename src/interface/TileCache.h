@@ -73,6 +73,9 @@ public:
    // rectangle covers whole is released.
    void Restore( pcl::ImageVariant& image, const pcl::Rect& rect );
 
+   // The same, keeping every tile saved.
+   void CopyTo( pcl::ImageVariant& image, const pcl::Rect& rect ) const;
+
    // Writes every saved tile back whole, keeping it saved.
    void CopyAllTo( pcl::ImageVariant& image ) const;
 

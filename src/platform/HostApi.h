@@ -73,6 +73,10 @@ using ViewIsPreviewFunction = bool ( * )( HostView* view );
 constexpr const char* ViewImageName = "View/Image";
 using ViewImageFunction = AbstractImage* ( * )( HostView* view );
 
+// "View/GetSize": the width and height of the view's image.
+constexpr const char* ViewGetSizeName = "View/GetSize";
+using ViewGetSizeFunction = void ( * )( HostView* view, int* width, int* height );
+
 // "View/Window": the image window the view belongs to.
 constexpr const char* ViewWindowName = "View/Window";
 using ViewWindowFunction = HostWindow* ( * )( HostView* view );

@@ -39,6 +39,7 @@ HostServices ResolveHostServices( HostFunctionResolver resolver )
    HostServices services;
    Resolve( resolver, ViewIsPreviewName, services.viewIsPreview );
    Resolve( resolver, ViewImageName, services.viewImage );
+   Resolve( resolver, ViewGetSizeName, services.viewGetSize );
    Resolve( resolver, ViewWindowName, services.viewWindow );
    Resolve( resolver, ViewLockName, services.viewLock );
    Resolve( resolver, ViewUnlockName, services.viewUnlock );

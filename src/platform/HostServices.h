@@ -14,6 +14,7 @@ struct HostServices
 {
    ViewIsPreviewFunction viewIsPreview = nullptr;
    ViewImageFunction viewImage = nullptr;
+   ViewGetSizeFunction viewGetSize = nullptr;
    ViewWindowFunction viewWindow = nullptr;
    ViewLockFunction viewLock = nullptr;
    ViewLockFunction viewUnlock = nullptr;

@@ -43,9 +43,7 @@ ImageWindow View::Window() const
 
 void View::GetSize( int& width, int& height ) const
 {
-   const ImageVariant image = Image();
-   width = image->Width();
-   height = image->Height();
+   Host().viewGetSize( Checked( m_handle ), &width, &height );
 }
 
 void View::AddToDynamicTargets() const

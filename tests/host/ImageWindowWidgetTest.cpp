@@ -10,6 +10,9 @@
 #include "interactive/DynamicMode.h"
 #include "interactive/Workspace.h"
 
+#include "core/DynamicTargets.h"
+
+#include "platform/ExceptionReport.h"
 #include "platform/MetaModule.h"
 #include "platform/ProcessInterface.h"
 #include "platform/View.h"
@@ -87,6 +90,23 @@ RecordingInterface& Recorder()
    return *recorder;
 }
 
+// Its exit from dynamic mode throws an error the dispatch passes on.
+class FailingExitInterface : public pcl::ProcessInterface
+{
+public:
+   pcl::IsoString Id() const override { return "FailingExit"; }
+   pcl::MetaProcess* Process() const override { return nullptr; }
+   bool IsDynamicInterface() const override { return true; }
+   void ExitDynamicMode() override { throw pcl::FatalError( "The exit failed." ); }
+};
+
+FailingExitInterface& FailingExit()
+{
+   Recorder();
+   static FailingExitInterface* failing = new FailingExitInterface;
+   return *failing;
+}
+
 // A 200 x 150 image in a 150 x 100 viewport at zoom 2, scrolled to (20, 10):
 // image = (viewport + scroll) / 2. The recorder is in dynamic mode.
 class ImageWindowWidgetTest : public ::testing::Test
@@ -131,6 +151,16 @@ protected:
    corvane_host::ImageWindow* window = nullptr;
    corvane_host::ImageWindowWidget* widget = nullptr;
 };
+
+TEST_F( ImageWindowWidgetTest, LeavingDynamicModeDropsItsTargetsWhateverTheInterfaceThrows )
+{
+   corvane_host::DynamicMode& mode = corvane_host::DynamicMode::Instance();
+   ASSERT_TRUE( mode.Enter( FailingExit() ) );
+   corvane_host::DynamicTargets::Instance().Add( window->MainView() );
+   EXPECT_THROW( mode.Exit(), pcl::FatalError );
+   EXPECT_FALSE( mode.IsActive() );
+   EXPECT_FALSE( corvane_host::DynamicTargets::Instance().Contains( window->MainView() ) );
+}
 
 TEST_F( ImageWindowWidgetTest, AMousePressReachesTheInterfaceInImageCoordinates )
 {

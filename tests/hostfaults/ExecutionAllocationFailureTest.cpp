@@ -4,11 +4,11 @@
 // history as they were. Its own program, because it replaces the global
 // allocation functions.
 
+#include "allocation/FailingAllocation.h"
 #include "core/ImageWindow.h"
 #include "core/InstanceExecution.h"
 #include "host/HostTestImages.h"
 #include "host/WritingProcess.h"
-#include "support/FailingAllocations.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +40,7 @@ TEST( ExecutionAllocationFailure, AnExecutionCompletesOrLeavesImageAndHistoryAsT
       const auto before = SampleBytes( view.Image() );
 
       WritingProcess process( view, WriteTwoTiles );
-      failingallocations::allocationsUntilFailure = failing;
+      test::FailAllocation( failing );
       bool failed = false;
       try
       {
@@ -50,8 +50,8 @@ TEST( ExecutionAllocationFailure, AnExecutionCompletesOrLeavesImageAndHistoryAsT
       {
          failed = true;
       }
-      const bool allocationFailed = failingallocations::allocationsUntilFailure == 0;
-      failingallocations::allocationsUntilFailure = 0;
+      const bool allocationFailed = test::AllocationFailed();
+      test::FailAllocation( 0 );
 
       if ( failed )
       {

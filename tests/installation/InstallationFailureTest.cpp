@@ -3,16 +3,15 @@
 // may point at a freed object. Its own program, because it replaces the
 // global allocation functions and installs the module many times.
 
+#include "allocation/FailingAllocation.h"
 #include "interface/CorvaneInterface.h"
 #include "module/CorvaneParameters.h"
 #include "module/CorvaneProcess.h"
 #include "platform/HostApi.h"
 #include "platform/MetaModule.h"
-#include "support/FailingAllocations.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <new>
 
 namespace
@@ -63,7 +62,7 @@ TEST( InstallationFailureTest, AnInstallationThatRunsOutOfMemoryLeavesNoPointerA
    for ( long n = 1;; ++n )
    {
       SCOPED_TRACE( n );
-      failingallocations::allocationsUntilFailure = n;
+      test::FailAllocation( n );
       bool installed = true;
       try
       {
@@ -74,7 +73,7 @@ TEST( InstallationFailureTest, AnInstallationThatRunsOutOfMemoryLeavesNoPointerA
          installed = false;
          ++failures;
       }
-      failingallocations::allocationsUntilFailure = 0;
+      test::FailAllocation( 0 );
       pcl::MetaModule* module = pcl::RegisteredModule();
       ExpectNoPointerAtAFreedObject( module );
       if ( installed )

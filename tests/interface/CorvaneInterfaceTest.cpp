@@ -144,6 +144,40 @@ TEST_F( InterfaceTest, MaskChangesOnOtherWindowsOrWithoutSessionChangeNothing )
    EXPECT_TRUE( ui->redoHistory.IsEmpty() );
 }
 
+TEST_F( InterfaceTest, TheWindowsCurrentMaskIsTheDynamicTarget )
+{
+   // A mask set, changed or removed during the session: its main view is a
+   // target while it is the session window's mask, so the host keeps its
+   // pixels as they are.
+   TestWindow& image = host.OpenWindow( "Image", GreyImage( 20, 20 ) );
+   TestWindow& first = host.OpenWindow( "First", GreyImage( 20, 20 ) );
+   TestWindow& second = host.OpenWindow( "Second", GreyImage( 20, 20 ) );
+   ui->BeginSession( host.MainViewOf( image ) );
+   host.requests.clear();
+   const struct
+   {
+      TestWindow* mask;
+      Requests requests;
+   } changes[] = {
+      { &first, { "add-target First" } },
+      { &first, {} },
+      { &second, { "add-target Second", "remove-target First" } },
+      { nullptr, { "remove-target Second" } },
+   };
+   for ( const auto& change : changes )
+   {
+      image.mask = change.mask;
+      ui->MaskUpdated( host.MainViewOf( image ) );
+      EXPECT_EQ( host.requests, change.requests );
+      host.requests.clear();
+   }
+   image.mask = &second;
+   ui->MaskEnabled( host.MainViewOf( image ) );
+   ui->EndSession();
+   EXPECT_EQ( host.requests, ( Requests{ "add-target Second", "remove-target Second", "remove-target Image" } ) );
+   EXPECT_TRUE( host.dynamicTargets.empty() );
+}
+
 TEST_F( InterfaceTest, DestroyingTheInterfaceLeavesTheSessionsTargets )
 {
    TestWindow& window = host.OpenWindow( "Image", GreyImage( 20, 20 ) );

@@ -242,9 +242,9 @@ TEST_F( InstancesTest, ImportWithoutAnyImageWindowStartsNoSession )
 TEST_F( InstancesTest, AFailedReadEndsTheSessionAndPassesTheErrorOn )
 {
    host.OpenWindow( "Image", NoiseFloat( 100, 100 ) );
-   host.imageReadsBeforeFailure = 2;  // the session begins and takes its copies; reading the size fails
+   host.sizeReadsBeforeFailure = 0;  // the session begins; reading the size for the scale fails
    EXPECT_THROW( ui->ImportProcess( Instance( 10, 10, { Action( 4 ) }, { { 0, 5, 5 } } ) ), pcl::Error );
-   host.imageReadsBeforeFailure = -1;
+   host.sizeReadsBeforeFailure = -1;
    EXPECT_EQ( ui->sessionView, nullptr );
    EXPECT_TRUE( ui->history.IsEmpty() );
    EXPECT_TRUE( host.dynamicTargets.empty() );
@@ -369,6 +369,88 @@ TEST_F( InstancesTest, ACommitThatDoesNotCompleteLeavesTheSessionAsItWas )
       ui->Undo();
       EXPECT_TRUE( SamePixels( Pixels( window ), painted ) );
    }
+}
+
+TEST_F( InstancesTest, ALiveInstanceRunsOnceInItsCommit )
+{
+   TestWindow& window = host.OpenWindow( "Image", NoiseFloat( 200, 100 ) );
+   ASSERT_TRUE( ui->ImportProcess( Instance( 0, 0, { Action( 20 ) }, { { 0, 60, 50 }, { 0, 150, 50 } } ) ) );
+   const pcl::Image painted = DeepCopy( Pixels( window ) );
+   std::string secondRun;
+   host.launch = [&]( pcl::ProcessImplementation& instance, TestWindow& on ) {
+      pcl::View view( &on.mainView );
+      instance.ExecuteOn( view );
+      try
+      {
+         instance.ExecuteOn( view );
+      }
+      catch ( const pcl::Error& error )
+      {
+         secondRun = error.Message();
+      }
+      return true;
+   };
+   ui->Execute();
+   EXPECT_EQ( secondRun, "A committed Corvane painting can only be executed once." );
+   EXPECT_EQ( ui->sessionView, nullptr );
+   EXPECT_TRUE( SamePixels( Pixels( window ), painted ) );
+}
+
+TEST_F( InstancesTest, ALaunchThatExecutesNothingCommitsNothing )
+{
+   TestWindow& window = host.OpenWindow( "Image", NoiseFloat( 200, 100 ) );
+   ASSERT_TRUE( ui->ImportProcess( Instance( 0, 0, { Action( 20 ) }, { { 0, 60, 50 } } ) ) );
+   const pcl::Image painted = DeepCopy( Pixels( window ) );
+   host.launch = []( pcl::ProcessImplementation&, TestWindow& ) { return true; };
+   EXPECT_THROW( ui->Execute(), pcl::Error );
+   ASSERT_NE( ui->sessionView, nullptr );
+   EXPECT_EQ( ui->history.Length(), 1u );
+   EXPECT_TRUE( SamePixels( Pixels( window ), painted ) );
+}
+
+TEST_F( InstancesTest, AStaleSessionCommitsOnlyOnceItsStrokesFollowTheMask )
+{
+   TestWindow& window = host.OpenWindow( "Image", NoiseFloat( 120, 80, 5 ) );
+   TestWindow& mask = host.OpenWindow( "Mask", NoiseFloat( 120, 80, 6 ) );
+   host.activeWindow = &window;
+   const pcl::Image original = DeepCopy( Pixels( window ) );
+   const CorvaneInstance strokes = Instance( 0, 0, { Action( 10 ), Action( 6, 0, 0, 0.5f ) },
+                                             { { 0, 30, 30 }, { 0, 60, 40 }, { 1, 50, 50 }, { 1, 52, 51 } } );
+   ASSERT_TRUE( ui->ImportProcess( strokes ) );
+
+   // The mask changes, and painting the strokes again under it fails.
+   const pcl::Image unmasked = DeepCopy( Pixels( window ) );
+   window.mask = &mask;
+   host.imageReadsBeforeFailure = 0;
+   EXPECT_THROW( ui->MaskUpdated( host.MainViewOf( window ) ), pcl::Error );
+   const pcl::Image shown = DeepCopy( Pixels( window ) );
+
+   // A commit that cannot paint them again refuses.
+   host.imageReadsBeforeFailure = 0;
+   try
+   {
+      ui->Execute();
+      ADD_FAILURE() << "a stale session was committed";
+   }
+   catch ( const pcl::Error& error )
+   {
+      EXPECT_EQ( error.Message(), "The Corvane painting could not be committed: its strokes could not be painted "
+                                  "again under the image's current mask." );
+   }
+   host.imageReadsBeforeFailure = -1;
+   ASSERT_NE( ui->sessionView, nullptr );
+   EXPECT_TRUE( SamePixels( Pixels( window ), shown ) );
+
+   // Then it commits the strokes under the mask.
+   ui->Execute();
+   TestWindow& replay = host.OpenWindow( "Replay", pcl::ImageVariant::Owning( DeepCopy( original ) ) );
+   replay.mask = &mask;
+   CorvaneInstance copy( TheCorvaneProcess );
+   copy.Assign( strokes );
+   pcl::View replayView = host.MainViewOf( replay );
+   copy.ExecuteOn( replayView );
+   EXPECT_TRUE( SamePixels( Pixels( window ), Pixels( replay ) ) );
+   EXPECT_FALSE( SamePixels( Pixels( window ), unmasked ) );
 }
 
 TEST_F( InstancesTest, ALiveInstanceRunsOnlyOnTheSessionViewDuringItsCommit )

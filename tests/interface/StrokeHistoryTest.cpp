@@ -127,6 +127,34 @@ TYPED_TEST( StrokeHistory, PaintedUndoneAndRedoneStrokesMatchTheSecondRoute )
    }
 }
 
+// Undo paints again only the strokes that share pixels with the one it takes
+// back, and those that share pixels with them: B crosses A but not C, C
+// crosses A, D stands alone. Each undo must equal the second route.
+TYPED_TEST( StrokeHistory, UndoingStrokeByStrokeMatchesTheSecondRoute )
+{
+   InstallCorvaneModuleOnce();
+   const std::vector<Drag> drags{
+      { Brush( 5, 0.5f, 1.0f, 1 ), { { 20, 50 }, { 140, 50 } } },         // A
+      { Brush( 8, 0.3f, 0.5f, 0 ), { { 130, 20 }, { 135, 90 } } },        // B
+      { Brush( 6, 0.6f, 0.7f, 1 ), { { 30, 40 }, { 45, 120 } } },         // C
+      { Brush( 4, 0.2f, 1.0f, 0 ), { { 100, 110 }, { 110, 130 } } },      // D
+      { Brush( 7, 0.4f, 0.6f, 1 ), { { 25, 30 }, { 60, 45 }, { 80, 120 } } },
+   };
+   for ( bool masked : { false, true } )
+   {
+      HistorySession<TypeParam> s( masked );
+      for ( const Drag& drag : drags )
+         s.Paint( drag );
+      while ( !s.ui.history.IsEmpty() )
+      {
+         s.ui.Undo();
+         EXPECT_TRUE( SamePixels( s.Image(), s.Reference( s.ui.history ) ) )
+            << "masked " << masked << ", " << s.ui.history.Length() << " strokes left";
+      }
+      EXPECT_TRUE( SamePixels( s.Image(), s.original ) );
+   }
+}
+
 TYPED_TEST( StrokeHistory, AMaskChangeRepaintsTheStrokesInTheImageOnly )
 {
    InstallCorvaneModuleOnce();

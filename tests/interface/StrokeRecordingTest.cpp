@@ -3,11 +3,13 @@
 // meet.
 
 #include "interface/InterfaceTestFixture.h"
+#include "module/CorvaneInstance.h"
 #include "platform/Error.h"
 #include "support/TestImages.h"
 
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -330,6 +332,77 @@ TEST_F( StrokeRecordingTest, AStrokeWhoseStartFailedLeavesNothingBehind )
 
    Press( 80, 80 );  // the next stroke paints from the right source
    EXPECT_EQ( ui->history.Length(), 1u );
+}
+
+TEST_F( StrokeRecordingTest, APressOnAnotherViewChangesNothing )
+{
+   TestWindow& other = host.OpenWindow( "Other", GreyImage( 50, 50 ) );
+   pcl::View otherView = host.MainViewOf( other );
+   ui->brush = HardBrush( 3, 1.0f, 1 );
+   Press( 50, 50 );
+   Press( 50, 50 );
+   Move( 60, 50 );
+   Release();
+   const pcl::Image finished = DeepCopy( Pixels() );
+
+   // Between strokes: the next move on the session view extends nothing.
+   ui->DynamicMousePress( otherView, { 10, 10 }, pcl::MouseButton::Left, 1, 0 );
+   EXPECT_EQ( ui->pressedButton, 0 );
+   Move( 90, 50 );
+   EXPECT_EQ( ui->history[0].points.Length(), 11u );
+   EXPECT_TRUE( SamePixels( Pixels(), finished ) );
+
+   // During a stroke: the stroke goes on.
+   Press( 100, 100 );
+   ui->DynamicMousePress( otherView, { 10, 10 }, pcl::MouseButton::Left, 1, 0 );
+   EXPECT_EQ( ui->pressedButton, pcl::MouseButton::Left );
+   EXPECT_TRUE( ui->strokeInProgress );
+   Move( 103, 100 );
+   EXPECT_EQ( RelativePoints(), ( Points{ { 0, 0 }, { 1, 0 }, { 2, 0 }, { 3, 0 } } ) );
+   EXPECT_TRUE( SamePixels( static_cast<const pcl::Image&>( *other.mainView.image ),
+                            FilledImage<pcl::FloatPixelTraits>( 50, 50, pcl::ColorSpace::Gray, 0.25f ) ) );
+}
+
+TEST_F( StrokeRecordingTest, APressAfterALostReleaseEndsTheStrokeFirst )
+{
+   // Two translucent strokes, the release of the first lost; the image must
+   // equal the replay of the session's instance, each stroke blending from
+   // the image before it.
+   const pcl::Image original = DeepCopy( Pixels() );
+   ui->brush = Brush( 6, 0.5f, 0.5f, 1 );
+   Press( 5, 5 );
+   Press( 40, 40 );
+   Move( 80, 45 );
+   Press( 60, 30 );
+   Move( 62, 80 );
+   Release();
+   EXPECT_EQ( ui->history.Length(), 2u );
+
+   std::unique_ptr<pcl::ProcessImplementation> instance( ui->NewProcess() );
+   TestWindow& replay = host.OpenWindow( "Replay", pcl::ImageVariant::Owning( DeepCopy( original ) ) );
+   pcl::View replayView = host.MainViewOf( replay );
+   instance->ExecuteOn( replayView );
+   EXPECT_TRUE( SamePixels( Pixels(), static_cast<const pcl::Image&>( *replay.mainView.image ) ) );
+}
+
+TEST_F( StrokeRecordingTest, AStrokeWhoseStartFailedGivesBackOnlyItsOwnArea )
+{
+   // A translucent stroke whose release was lost, then a press whose first
+   // dab is aborted: the first stroke stays painted.
+   ui->brush = Brush( 6, 0.5f, 0.5f, 1 );
+   Press( 5, 5 );
+   Press( 40, 40 );
+   Move( 120, 40 );
+   const pcl::Image painted = DeepCopy( Pixels() );
+
+   AbortAtOnce abort;
+   Pixels().Status().SetCallback( &abort );
+   Pixels().Status().Initialize( "", 1 );
+   Press( 80, 40 );
+   Pixels().Status().SetCallback( nullptr );
+   EXPECT_EQ( ui->history.Length(), 1u );
+   EXPECT_FALSE( ui->strokeInProgress );
+   EXPECT_TRUE( SamePixels( Pixels(), painted ) );
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/Error.h"
 #include "platform/HostServices.h"
 #include "support/TestHost.h"
+#include "support/UncountedAllocations.h"
 
 #include <algorithm>
 #include <sstream>
@@ -44,8 +45,17 @@ std::string RectText( double x0, double y0, double x1, double y1 )
    return text.str();
 }
 
+// Whether a countdown of reads that succeed has reached the read that fails.
+bool ReadFails( int& readsBeforeFailure )
+{
+   return readsBeforeFailure >= 0 && readsBeforeFailure-- == 0;
+}
+
+// The record of the dynamic targets is the test host's own bookkeeping: a
+// host's list of targets gives room for a view back without allocating.
 void AddToDynamicTargets( pcl::HostView* view )
 {
+   const UncountedAllocations bookkeeping;
    auto& targets = InteractiveTestHost::Current().dynamicTargets;
    if ( std::find( targets.begin(), targets.end(), view ) == targets.end() )
       targets.push_back( view );
@@ -54,6 +64,7 @@ void AddToDynamicTargets( pcl::HostView* view )
 
 void RemoveFromDynamicTargets( pcl::HostView* view )
 {
+   const UncountedAllocations bookkeeping;
    auto& targets = InteractiveTestHost::Current().dynamicTargets;
    targets.erase( std::remove( targets.begin(), targets.end(), view ), targets.end() );
    Record( "remove-target " + AsView( view ).id );
@@ -64,10 +75,15 @@ pcl::HostServices TestServices()
    pcl::HostServices s;
    s.viewIsPreview = []( pcl::HostView* v ) { return AsView( v ).isPreview; };
    s.viewImage = []( pcl::HostView* v ) {
-      InteractiveTestHost& host = InteractiveTestHost::Current();
-      if ( host.imageReadsBeforeFailure >= 0 && host.imageReadsBeforeFailure-- == 0 )
+      if ( ReadFails( InteractiveTestHost::Current().imageReadsBeforeFailure ) )
          throw pcl::Error( "The host failed to read the image." );
       return AsView( v ).image.ImagePtr();
+   };
+   s.viewGetSize = []( pcl::HostView* v, int* width, int* height ) {
+      if ( ReadFails( InteractiveTestHost::Current().sizeReadsBeforeFailure ) )
+         throw pcl::Error( "The host failed to read the image's size." );
+      *width = AsView( v ).image->Width();
+      *height = AsView( v ).image->Height();
    };
    s.viewWindow = []( pcl::HostView* v ) -> pcl::HostWindow* { return AsView( v ).window; };
    s.viewLock = []( pcl::HostView* ) {};

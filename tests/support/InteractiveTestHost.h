@@ -83,9 +83,10 @@ public:
    // is executed on the window's main view.
    std::function<bool( pcl::ProcessImplementation&, TestWindow& )> launch;
 
-   // When not negative, the number of reads of a view's image that succeed
-   // before one fails with pcl::Error.
+   // When not negative, the number of reads of a view's image (or of its
+   // size) that succeed before one fails with pcl::Error.
    int imageReadsBeforeFailure = -1;
+   int sizeReadsBeforeFailure = -1;
 
    // Answers to the next message boxes, in order; a box without an answer
    // gets its escape button.
