@@ -3,6 +3,7 @@
 // may point at a freed object. Its own program, because it replaces the
 // global allocation functions and installs the module many times.
 
+#include "allocation/FailingAllocator.h"
 #include "interface/CorvaneInterface.h"
 #include "module/CorvaneParameters.h"
 #include "module/CorvaneProcess.h"
@@ -10,56 +11,6 @@
 #include "platform/MetaModule.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <new>
-
-namespace
-{
-
-// The allocation that fails, counting from 1 (0: none).
-long s_allocationsUntilFailure = 0;
-
-void* Allocate( std::size_t size )
-{
-   if ( s_allocationsUntilFailure > 0 && --s_allocationsUntilFailure == 0 )
-      throw std::bad_alloc();
-   if ( void* block = std::malloc( size > 0 ? size : 1 ) )
-      return block;
-   throw std::bad_alloc();
-}
-
-} // namespace
-
-void* operator new( std::size_t size )
-{
-   return Allocate( size );
-}
-
-void* operator new[]( std::size_t size )
-{
-   return Allocate( size );
-}
-
-void operator delete( void* block ) noexcept
-{
-   std::free( block );
-}
-
-void operator delete[]( void* block ) noexcept
-{
-   std::free( block );
-}
-
-void operator delete( void* block, std::size_t ) noexcept
-{
-   std::free( block );
-}
-
-void operator delete[]( void* block, std::size_t ) noexcept
-{
-   std::free( block );
-}
 
 namespace
 {
@@ -106,31 +57,21 @@ void Uninstall( pcl::MetaModule* module )
 TEST( InstallationFailureTest, AnInstallationThatRunsOutOfMemoryLeavesNoPointerAtAFreedObject )
 {
    long failures = 0;
-   for ( long n = 1;; ++n )
-   {
-      SCOPED_TRACE( n );
-      s_allocationsUntilFailure = n;
-      bool installed = true;
-      try
-      {
-         InstallPixInsightModule( 0 );
-      }
-      catch ( const std::bad_alloc& )
-      {
-         installed = false;
-         ++failures;
-      }
-      s_allocationsUntilFailure = 0;
-      pcl::MetaModule* module = pcl::RegisteredModule();
-      ExpectNoPointerAtAFreedObject( module );
-      if ( installed )
-      {
-         ASSERT_NE( TheCorvaneProcess, nullptr );
-         EXPECT_NE( TheCVBrushWhiteParameter, nullptr );
-         break;
-      }
-      Uninstall( module );
-   }
+   ForEachFailingAllocation( [] { InstallPixInsightModule( 0 ); },
+                             [&]( bool threw ) {
+                                pcl::MetaModule* module = pcl::RegisteredModule();
+                                ExpectNoPointerAtAFreedObject( module );
+                                if ( threw )
+                                {
+                                   ++failures;
+                                }
+                                else
+                                {
+                                   EXPECT_NE( TheCorvaneProcess, nullptr );
+                                   EXPECT_NE( TheCVBrushWhiteParameter, nullptr );
+                                }
+                                Uninstall( module );
+                             } );
    // The failures reached into the building of the tree.
    EXPECT_GT( failures, 10 );
 }
