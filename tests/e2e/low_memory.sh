@@ -10,7 +10,7 @@
 set -euo pipefail
 source "$(dirname "$0")/common.bash"
 
-if ldd "$host" | grep -q libasan; then
+if [[ "$(ldd "$host")" == *libasan* ]]; then
   echo "low memory: skipped in the sanitizer build"
   exit 0
 fi
