@@ -15,11 +15,13 @@
 #include "script/ScriptCommand.h"
 
 #include "platform/Error.h"
+#include "platform/ExceptionReport.h"
 
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -166,6 +168,11 @@ int main( int argc, char** argv )
    catch ( const pcl::Error& error )
    {
       std::cerr << "corvane-host: " << error.Message() << '\n';
+      return failureExitCode;
+   }
+   catch ( const std::bad_alloc& )
+   {
+      std::cerr << "corvane-host: " << pcl::outOfMemoryText << '\n';
       return failureExitCode;
    }
    catch ( const std::exception& error )

@@ -22,12 +22,23 @@ int CellsFor( int length )
 
 } // namespace
 
+// The new cells are made before anything changes: a failed allocation leaves
+// the set as it was.
 void CellRegion::SetArea( const QSize& size )
 {
+   const int columns = CellsFor( size.width() );
+   const int rows = CellsFor( size.height() );
+   std::vector<uint8_t> cells( size_t( columns ) * size_t( rows ), 0 );
    m_area = size;
-   m_columns = CellsFor( size.width() );
-   m_rows = CellsFor( size.height() );
-   m_cells.assign( size_t( m_columns ) * size_t( m_rows ), 0 );
+   m_columns = columns;
+   m_rows = rows;
+   m_cells.swap( cells );
+   m_marked = 0;
+}
+
+void CellRegion::Clear()
+{
+   std::fill( m_cells.begin(), m_cells.end(), uint8_t( 0 ) );
    m_marked = 0;
 }
 
@@ -107,11 +118,14 @@ void CellRegion::ForRuns( const CellSpan& span, F&& f ) const
    }
 }
 
+// The runs are gathered before any cell is unmarked: a failed allocation
+// leaves the set as it was.
 std::vector<QRect> CellRegion::Take( const QRect& rect )
 {
+   const CellSpan span = Touched( rect );
    std::vector<QRect> runs;
-   ForRuns( Touched( rect ), [&]( int row, int first, int end ) {
-      runs.push_back( RunRect( row, first, end ) );
+   ForRuns( span, [&]( int row, int first, int end ) { runs.push_back( RunRect( row, first, end ) ); } );
+   ForRuns( span, [&]( int row, int first, int end ) {
       std::fill( Row( row ) + first, Row( row ) + end, uint8_t( 0 ) );
       m_marked -= size_t( end - first );
    } );

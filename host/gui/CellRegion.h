@@ -20,15 +20,19 @@ class CellRegion
 public:
    static constexpr int cellSize = 8;
 
-   // Empties the set and fits it to an area of this size.
+   // Empties the set and fits it to an area of this size. A failed
+   // allocation (std::bad_alloc) leaves the set as it was.
    void SetArea( const QSize& size );
    QSize Area() const { return m_area; }
+   // Unmarks every cell; allocates nothing.
+   void Clear();
 
    // Marks the cells the rectangle touches.
    void Add( const QRect& rect );
    // Unmarks the cells lying wholly inside the rectangle.
    void RemoveCovered( const QRect& rect );
-   // Unmarks every cell the rectangle touches and returns them, as runs.
+   // Unmarks every cell the rectangle touches and returns them, as runs. A
+   // failed allocation leaves the set as it was.
    std::vector<QRect> Take( const QRect& rect );
 
    bool IsEmpty() const { return m_marked == 0; }

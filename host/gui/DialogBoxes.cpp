@@ -1,16 +1,23 @@
 #include "gui/DialogBoxes.h"
 
+#include "gui/MemoryHeadroom.h"
+
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <cstdio>
 #include <map>
+#include <new>
 
 namespace corvane_host
 {
 
 namespace
 {
+
+// What a message box may need: its widgets, the laid-out text and the icon.
+constexpr std::size_t messageBoxHeadroom = std::size_t( 16 ) << 20;
 
 QMessageBox::Icon QtIcon( pcl::StdIcon icon )
 {
@@ -54,8 +61,12 @@ QMessageBox::StandardButton QtButton( pcl::StdButton button )
 
 } // namespace
 
+// A question that cannot be asked for want of memory fails the operation
+// that asks it.
 pcl::StdButton DialogBoxes::AskMessageBox( const MessageBoxRequest& request )
 {
+   if ( !HasMemoryHeadroom( messageBoxHeadroom ) )
+      throw std::bad_alloc();
    QMessageBox box( QtIcon( request.icon ), QString::fromStdString( request.caption ),
                     QString::fromStdString( request.text ), QMessageBox::NoButton, m_parent );
    std::map<QAbstractButton*, pcl::StdButton> answers;
@@ -75,9 +86,24 @@ pcl::StdButton DialogBoxes::AskMessageBox( const MessageBoxRequest& request )
    return answer != answers.end() ? answer->second : request.escapeButton;
 }
 
+// A message box needs memory for its widgets, text layout and icon; when
+// memory is short the message goes to the console, which needs none.
 void DialogBoxes::ShowError( const std::string& message )
 {
-   QMessageBox::critical( m_parent, QObject::tr( "Error" ), QString::fromStdString( message ) );
+   if ( HasMemoryHeadroom( messageBoxHeadroom ) )
+   {
+      try
+      {
+         QMessageBox::critical( m_parent, QObject::tr( "Error" ), QString::fromStdString( message ) );
+         return;
+      }
+      catch ( const std::bad_alloc& )
+      {
+      }
+   }
+   std::fputs( "corvane-host: ", stderr );
+   std::fputs( message.c_str(), stderr );
+   std::fputc( '\n', stderr );
 }
 
 } // namespace corvane_host

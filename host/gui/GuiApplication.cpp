@@ -2,15 +2,63 @@
 
 #include "core/ModuleLoader.h"
 #include "gui/MainWindow.h"
+#include "gui/MemoryHeadroom.h"
 #include "gui/ToolkitMessages.h"
 #include "interactive/InterfaceDispatch.h"
 
 #include <QApplication>
+#include <QPaintEvent>
+#include <QWidget>
 
 #include <cstdlib>
 
 namespace corvane_host
 {
+
+namespace
+{
+
+// Qt is built without exceptions: it cannot carry one through its event
+// loop, and its own allocations that fail crash it. So every event goes
+// through here. Painting, where Qt allocates most, waits while its memory
+// cannot be had: a window's update request (which paints its widgets) is
+// sent again later, a widget's paint is asked for again later. An exception
+// that leaves an event handler (memory running out anywhere in the host) is
+// caught where Qt delivers the event, reported as the dispatch reports it,
+// and the event counts as not handled; handlers that hold Qt's state catch
+// their failures before.
+class HostApplication : public QApplication
+{
+public:
+   using QApplication::QApplication;
+
+   bool notify( QObject* receiver, QEvent* event ) override
+   {
+      if ( IsPainting( *receiver, *event ) && !HasMemoryHeadroom( paintHeadroom ) && Postpone( *receiver, *event ) )
+         return true;
+      bool handled = false;
+      RunReported( [&] { handled = QApplication::notify( receiver, event ); } );
+      return handled;
+   }
+
+private:
+   static bool IsPainting( const QObject& receiver, const QEvent& event )
+   {
+      return receiver.isWidgetType() && ( event.type() == QEvent::Paint || event.type() == QEvent::UpdateRequest );
+   }
+
+   // True when the painting event is left for later.
+   static bool Postpone( QObject& receiver, QEvent& event )
+   {
+      auto& widget = static_cast<QWidget&>( receiver );
+      if ( event.type() == QEvent::UpdateRequest )
+         return RequestUpdateLater( widget );
+      RepaintLater( widget, static_cast<QPaintEvent&>( event ).region() );
+      return true;
+   }
+};
+
+} // namespace
 
 std::unique_ptr<QApplication> CreateApplication( bool offscreen )
 {
@@ -20,7 +68,7 @@ std::unique_ptr<QApplication> CreateApplication( bool offscreen )
    static int argc = 1;
    static char name[] = "corvane-host";
    static char* argv[] = { name, nullptr };
-   return std::make_unique<QApplication>( argc, argv );
+   return std::make_unique<HostApplication>( argc, argv );
 }
 
 int RunGui( const CommandLine& line )

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 namespace corvane_host
@@ -172,6 +173,8 @@ QImage RenderViewport( const pcl::AbstractImage& image, const Viewport& viewport
                        const MaskOverlay& overlay )
 {
    QImage picture( rect.size(), QImage::Format_RGB32 );
+   if ( picture.isNull() && !rect.isEmpty() )
+      throw std::bad_alloc();  // how a QImage tells that its pixels could not be had
    RenderAt( picture, QPoint( 0, 0 ), image, viewport, rect, overlay );
    return picture;
 }

@@ -22,6 +22,7 @@ struct MaskOverlay
 // image pixel under its centre; samples shown linearly, [0, 1] from black to
 // white, grey or RGB; a mask overlay tints red where the mask protects;
 // outside the image, the background. The work follows the rectangle's area.
+// Throws std::bad_alloc when memory runs out.
 QImage RenderViewport( const pcl::AbstractImage& image, const Viewport& viewport, const QRect& rect,
                        const MaskOverlay& overlay = {} );
 

@@ -3,6 +3,7 @@
 #include "core/ImageWindow.h"
 #include "gui/ImageRendering.h"
 #include "gui/InputCodes.h"
+#include "gui/MemoryHeadroom.h"
 #include "gui/NewInstanceButton.h"
 #include "gui/PainterGraphics.h"
 #include "interactive/DynamicMode.h"
@@ -18,6 +19,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
+#include <vector>
 
 namespace corvane_host
 {
@@ -121,21 +124,42 @@ void ImageWindowWidget::scrollContentsBy( int, int )
 
 // --- Drawing ------------------------------------------------------------------
 
+// A paint that cannot have its memory draws nothing (the screen keeps what
+// it showed) and is done again later.
 void ImageWindowWidget::paintEvent( QPaintEvent* event )
 {
-   QPainter painter( viewport() );
    m_repaints.Painted( event->region() );
-   for ( const QRect& part : event->region() )
+   if ( !ReadyToPaint( event->region() ) )
    {
-      RenderStaleParts( part );
-      painter.drawImage( part.topLeft(), m_rendered, part );
+      RepaintLater( *viewport(), event->region() );
+      return;
    }
+   QPainter painter( viewport() );
+   for ( const QRect& part : event->region() )
+      painter.drawImage( part.topLeft(), m_rendered, part );
    PaintDynamicDrawing( painter, event->rect() );
+}
+
+bool ImageWindowWidget::ReadyToPaint( const QRegion& region )
+{
+   try
+   {
+      for ( const QRect& part : region )
+         RenderStaleParts( part );
+   }
+   catch ( const std::bad_alloc& )
+   {
+      return false;
+   }
+   return HasMemoryHeadroom( paintHeadroom );
 }
 
 void ImageWindowWidget::PaintViewport( QPainter& painter, const QRect& rect )
 {
-   painter.drawImage( rect.topLeft(), RenderRect( rect ) );
+   const QImage rendered = RenderRect( rect );
+   if ( !HasMemoryHeadroom( paintHeadroom ) )
+      throw std::bad_alloc();
+   painter.drawImage( rect.topLeft(), rendered );
    PaintDynamicDrawing( painter, rect );
 }
 
@@ -157,17 +181,37 @@ bool ImageWindowWidget::RenderedFits() const
    return m_rendered.size() == viewport()->size() && m_renderedView == &CurrentView();
 }
 
+// A part whose rendering fails stays stale, as do the parts after it.
 void ImageWindowWidget::RenderStaleParts( const QRect& rect )
 {
    if ( !RenderedFits() )
+      RenderAnew();
+   const std::vector<QRect> parts = m_stale.Take( rect );
+   for ( auto part = parts.begin(); part != parts.end(); ++part )
    {
-      m_rendered = QImage( viewport()->size(), QImage::Format_RGB32 );
-      m_renderedView = &CurrentView();
-      m_stale.SetArea( m_rendered.size() );
-      m_stale.Add( m_rendered.rect() );
+      try
+      {
+         RenderViewportInto( m_rendered, CurrentView().Image(), m_window.Viewport(), *part, Overlay() );
+      }
+      catch ( ... )
+      {
+         std::for_each( part, parts.end(), [this]( const QRect& stale ) { m_stale.Add( stale ); } );
+         throw;
+      }
    }
-   for ( const QRect& part : m_stale.Take( rect ) )
-      RenderViewportInto( m_rendered, CurrentView().Image(), m_window.Viewport(), part, Overlay() );
+}
+
+// The new picture is had before anything changes: when it cannot be, the
+// kept rendering stays as it was, and still does not fit.
+void ImageWindowWidget::RenderAnew()
+{
+   QImage picture( viewport()->size(), QImage::Format_RGB32 );
+   if ( picture.isNull() && !viewport()->size().isEmpty() )
+      throw std::bad_alloc();  // how a QImage tells that its pixels could not be had
+   m_stale.SetArea( picture.size() );
+   m_stale.Add( picture.rect() );
+   m_rendered.swap( picture );
+   m_renderedView = &CurrentView();
 }
 
 void ImageWindowWidget::Rerender( const QRect& area )
@@ -195,18 +239,27 @@ void ImageWindowWidget::PaintDynamicDrawing( QPainter& painter, const QRect& rec
    }
 }
 
+// The window's viewport is put back however the picture ends.
 QImage ImageWindowWidget::RenderAtZoomOne()
 {
+   const pcl::AbstractImage& image = CurrentView().Image();
+   QImage picture( image.Width(), image.Height(), QImage::Format_RGB32 );
+   if ( picture.isNull() || !HasMemoryHeadroom( paintHeadroom ) )
+      throw std::bad_alloc();
    const Viewport kept = m_window.Viewport();
    Viewport& model = m_window.Viewport();
-   const pcl::AbstractImage& image = CurrentView().Image();
    model.SetZoom( 1 );
    model.SetSize( image.Width(), image.Height() );
    model.SetScroll( 0, 0 );
-   QImage picture( image.Width(), image.Height(), QImage::Format_RGB32 );
+   try
    {
       QPainter painter( &picture );
       PaintViewport( painter, picture.rect() );
+   }
+   catch ( ... )
+   {
+      model = kept;
+      throw;
    }
    model = kept;
    return picture;

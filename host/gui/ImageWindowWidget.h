@@ -47,7 +47,7 @@ public:
    void ShowMask( bool show );
 
    // The current view as a person sees it at zoom 1, the interface's
-   // dynamic drawing included.
+   // dynamic drawing included. Throws std::bad_alloc when memory runs out.
    QImage RenderAtZoomOne();
 
    QSize sizeHint() const override;
@@ -89,10 +89,16 @@ private:
    QImage RenderRect( const QRect& rect ) const;
    // The mask overlay shown, if any.
    MaskOverlay Overlay() const;
+   // Brings the kept rendering up to date under the region and makes sure of
+   // the memory Qt's painting needs. False when memory is short.
+   bool ReadyToPaint( const QRegion& region );
    // The kept rendering is of the current view, at the viewport's size.
    bool RenderedFits() const;
-   // Brings the parts of the kept rendering inside the rectangle up to date.
+   // Brings the parts of the kept rendering inside the rectangle up to date;
+   // throws std::bad_alloc when memory runs out.
    void RenderStaleParts( const QRect& rect );
+   // A new kept rendering at the viewport's size, all of it stale.
+   void RenderAnew();
    // The pixels under the area changed: rendered anew at the next paint.
    void Rerender( const QRect& area );
    // A rectangle of the image as the viewport area that shows it.

@@ -74,10 +74,12 @@ MainWindow::MainWindow( const LoadedModule& module )
    ShowDynamicMode();
 }
 
+// Nothing may leave a destructor: a failure while the windows close (memory
+// running out) is reported, and the windows left open go with the process.
 MainWindow::~MainWindow()
 {
    DynamicMode::Instance().SetObserver( nullptr );
-   Workspace::Instance().CloseAll();
+   RunReported( [] { Workspace::Instance().CloseAll(); } );
    Workspace::Instance().SetObserver( nullptr );
    Console::Instance().SetDisplay( nullptr );
    ControlToolkit::SetCurrent( nullptr );

@@ -1,10 +1,13 @@
 #include "gui/RepaintPacer.h"
 
+#include "gui/MemoryHeadroom.h"
+
 #include <QScreen>
 #include <QWidget>
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace corvane_host
 {
@@ -48,13 +51,25 @@ void RepaintPacer::Painted( const QRegion& region )
       m_pending.RemoveCovered( part );
 }
 
+// The region and the repaint request allocate, inside Qt too, which must
+// find its memory: while memory is short, what is due waits for a later
+// frame.
 void RepaintPacer::Flush()
 {
    m_sinceRepaint.start();
    if ( m_pending.IsEmpty() )
       return;
-   m_target.update( m_pending.Region() );
-   m_pending.SetArea( m_target.size() );
+   if ( HasMemoryHeadroom( paintHeadroom ) )
+      try
+      {
+         m_target.update( m_pending.Region() );
+         m_pending.Clear();
+         return;
+      }
+      catch ( const std::bad_alloc& )
+      {
+      }
+   m_frameEnd.start( FrameMilliseconds() );
 }
 
 int RepaintPacer::FrameMilliseconds() const

@@ -14,15 +14,16 @@ void BindHostPlatform();
 
 // Calls an operation of an interface as the platform's dispatch does: an
 // exception that leaves it is classified and reported to the user through
-// "Global/ReportError" (a fatal error passes on). True when the operation
+// "Global/ReportError" (a fatal error passes on; nothing else does, the
+// report included, even when memory is exhausted). True when the operation
 // returned normally. Every call of the host into an interface goes through
 // here.
 template <class Operation>
 bool CallInterface( Operation&& operation )
 {
-   BindHostPlatform();
    try
    {
+      BindHostPlatform();
       operation();
       return true;
    }

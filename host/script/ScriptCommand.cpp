@@ -8,10 +8,13 @@
 #include "script/ScriptDialogs.h"
 #include "script/ScriptDriver.h"
 
+#include "platform/ExceptionReport.h"
+
 #include <QApplication>
 
 #include <filesystem>
 #include <iostream>
+#include <new>
 
 namespace corvane_host
 {
@@ -56,6 +59,13 @@ int RunScriptText( const LoadedModule& module, const std::string& path, const st
    catch ( const ScriptError& error )
    {
       std::cerr << path << ':' << ( error.line > 0 ? error.line : current ) << ": " << error.message << '\n';
+      return scriptFailureExitCode;
+   }
+   catch ( const std::bad_alloc& )
+   {
+      // A command of the script itself (a picture, a comparison) ran out of
+      // memory; what the host does is reported by the host.
+      std::cerr << path << ':' << current << ": " << pcl::outOfMemoryText << '\n';
       return scriptFailureExitCode;
    }
    return 0;

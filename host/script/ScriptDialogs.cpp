@@ -1,11 +1,15 @@
 #include "script/ScriptDialogs.h"
 
 #include "core/MessageText.h"
+#include "gui/MemoryHeadroom.h"
+
+#include "platform/ExceptionReport.h"
 
 #include <QString>
 #include <QTextDocumentFragment>
 
 #include <algorithm>
+#include <new>
 #include <utility>
 
 namespace corvane_host
@@ -13,6 +17,9 @@ namespace corvane_host
 
 namespace
 {
+
+// What reading a message's rich text may need.
+constexpr std::size_t plainTextHeadroom = std::size_t( 1 ) << 20;
 
 // What a person reads of a message: rich text without its markup, blanks
 // simplified.
@@ -43,10 +50,25 @@ pcl::StdButton ScriptDialogs::AskMessageBox( const MessageBoxRequest& request )
    return answer;
 }
 
+// An error report is always recorded: when memory is too short for its
+// plain text (Qt's rich-text reading must not run out of memory), the fixed
+// text, which is short enough to need no allocation.
 void ScriptDialogs::ShowError( const std::string& message )
 {
-   m_lastMessage = PlainText( message );
-   m_uncheckedError = m_lastMessage;
+   try
+   {
+      if ( HasMemoryHeadroom( plainTextHeadroom ) )
+      {
+         m_lastMessage = PlainText( message );
+         m_uncheckedError = m_lastMessage;
+         return;
+      }
+   }
+   catch ( const std::bad_alloc& )
+   {
+   }
+   m_lastMessage = pcl::outOfMemoryText;
+   m_uncheckedError = pcl::outOfMemoryText;
 }
 
 std::optional<std::string> ScriptDialogs::TakeUncheckedError()

@@ -8,50 +8,78 @@
 namespace pcl
 {
 
-ExceptionVerdict ClassifyException( std::exception_ptr exception )
+namespace
+{
+
+// Shows a message through the host. The host's report needs memory of its
+// own, so when it fails the fixed text is tried, which needs the least.
+void Report( const char* message ) noexcept
 {
    try
    {
-      std::rethrow_exception( exception );
-   }
-   catch ( const FatalError& error )
-   {
-      return { true, false, error.Message() };
-   }
-   catch ( const ProcessAborted& )
-   {
-      return {};
-   }
-   catch ( const ErrorAlreadyReported& )
-   {
-      return {};
-   }
-   catch ( const Error& error )
-   {
-      return { false, true, error.Message() };
-   }
-   catch ( const String& text )
-   {
-      return { false, true, text.ToUTF8().ToStdString() };
-   }
-   catch ( const std::bad_alloc& )
-   {
-      return { false, true, "Out of memory" };
+      Host().reportError( message );
+      return;
    }
    catch ( ... )
    {
-      return { false, true, "Unknown exception" };
+   }
+   try
+   {
+      Host().reportError( outOfMemoryText );
+   }
+   catch ( ... )
+   {
    }
 }
 
+// A thrown String is shown as UTF-8, which must be made first.
+void ReportText( const String& text ) noexcept
+{
+   try
+   {
+      const IsoString message = text.ToUTF8();
+      Report( message.CString() );
+   }
+   catch ( ... )
+   {
+      Report( outOfMemoryText );
+   }
+}
+
+} // namespace
+
 void HandleCaughtException()
 {
-   const std::exception_ptr exception = std::current_exception();
-   const ExceptionVerdict verdict = ClassifyException( exception );
-   if ( verdict.rethrow )
-      std::rethrow_exception( exception );
-   if ( verdict.report )
-      Host().reportError( verdict.message.c_str() );
+   try
+   {
+      throw;
+   }
+   catch ( const FatalError& )
+   {
+      throw;
+   }
+   catch ( const ProcessAborted& )
+   {
+   }
+   catch ( const ErrorAlreadyReported& )
+   {
+   }
+   catch ( const Error& error )
+   {
+      Report( error.Message().c_str() );
+   }
+   catch ( const String& text )
+   {
+      ReportText( text );
+   }
+   catch ( const std::bad_alloc& )
+   {
+      Report( outOfMemoryText );
+   }
+   catch ( ... )
+   {
+      Report( "Unknown exception" );
+   }
 }
 
 } // namespace pcl

@@ -2,9 +2,6 @@
 
 #include "platform/Error.h"
 
-#include <exception>
-#include <string>
-
 namespace pcl
 {
 
@@ -23,23 +20,18 @@ public:
    ErrorAlreadyReported() : Error( "Error already reported" ) {}
 };
 
-// How the dispatch of interface operations treats an exception.
-struct ExceptionVerdict
-{
-   bool rethrow = false;  // a fatal error: passed on
-   bool report = false;   // shown to the user with message
-   std::string message;
-};
-
-// Classifies an exception as the dispatch does: a fatal error is passed on; a
-// user abort and an already reported error are ignored; a platform Error is
-// shown with its message, a thrown String as an error with that text, memory
-// exhaustion as "Out of memory" and anything else as "Unknown exception".
-ExceptionVerdict ClassifyException( std::exception_ptr exception );
+// What a report shows when memory is exhausted, and when even the message
+// of another failure cannot be made or shown.
+inline constexpr const char* outOfMemoryText = "Out of memory";
 
 // Handles the exception being handled (call inside a catch block) as the
-// dispatch does: rethrows a fatal error, shows a reportable one through the
-// host's error report, ignores the rest.
+// dispatch does: a fatal error is passed on; a user abort and an already
+// reported error are ignored; a platform Error is shown with its message, a
+// thrown String as an error with that text, memory exhaustion as "Out of
+// memory" and anything else as "Unknown exception", through the host's
+// error report. Reporting never throws: a message that cannot be made or
+// shown (memory is short) gives way to the fixed "Out of memory", and when
+// not even that can be shown, nothing is.
 void HandleCaughtException();
 
 } // namespace pcl

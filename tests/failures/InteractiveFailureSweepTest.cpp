@@ -7,7 +7,7 @@
 // replay of the session's new instance. Its own program, because it replaces
 // the global allocation functions.
 
-#include "allocation/FailingAllocation.h"
+#include "allocation/FailingAllocator.h"
 #include "interface/CorvaneInterface.h"
 #include "module/CorvaneInstance.h"
 #include "module/CorvaneProcess.h"
@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -379,6 +380,7 @@ const char* NameOf( Fault fault )
 bool RunFailing( Session& s, const Operation& operation, Fault fault, long n, bool& threw )
 {
    threw = false;
+   std::optional<FailedAllocation> failure;
    switch ( fault )
    {
    case Fault::ImageRead:
@@ -388,7 +390,8 @@ bool RunFailing( Session& s, const Operation& operation, Fault fault, long n, bo
       s.host.sizeReadsBeforeFailure = int( n ) - 1;
       break;
    case Fault::Allocation:
-      FailAllocation( n );
+      if ( n > 0 )
+         failure.emplace( n );
       break;
    }
    try
@@ -399,8 +402,8 @@ bool RunFailing( Session& s, const Operation& operation, Fault fault, long n, bo
    {
       threw = true;
    }
-   const bool allocationFailed = AllocationFailed();
-   FailAllocation( 0 );
+   const bool allocationFailed = failure && failure->Happened();
+   failure.reset();
    bool reached = false;
    switch ( fault )
    {

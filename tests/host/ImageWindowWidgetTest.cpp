@@ -5,6 +5,7 @@
 
 #include "HostTestImages.h"
 #include "QtTestApplication.h"
+#include "WidgetAlone.h"
 #include "gui/ImageRendering.h"
 #include "gui/ImageWindowWidget.h"
 #include "interactive/DynamicMode.h"
@@ -21,7 +22,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
-#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -117,15 +117,7 @@ protected:
       window = &corvane_host::Workspace::Instance().Open(
          "image", FilledImage<pcl::UInt16PixelTraits>( 200, 150, 1, pcl::ColorSpace::Gray, 1000 ) );
       widget = new corvane_host::ImageWindowWidget( *window, &top );
-      auto* layout = new QVBoxLayout( &top );
-      layout->setContentsMargins( 0, 0, 0, 0 );
-      layout->addWidget( widget );
-      widget->setFrameShape( QFrame::NoFrame );
-      widget->setHorizontalScrollBarPolicy( Qt::ScrollBarAlwaysOff );
-      widget->setVerticalScrollBarPolicy( Qt::ScrollBarAlwaysOff );
-      top.resize( 150, 100 );
-      top.show();
-      QApplication::processEvents();
+      ShowAlone( *widget, top, QSize( 150, 100 ) );
       widget->SetZoom( 2 );
       widget->horizontalScrollBar()->setValue( 20 );
       widget->verticalScrollBar()->setValue( 10 );

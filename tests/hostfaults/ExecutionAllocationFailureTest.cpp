@@ -4,7 +4,7 @@
 // history as they were. Its own program, because it replaces the global
 // allocation functions.
 
-#include "allocation/FailingAllocation.h"
+#include "allocation/FailingAllocator.h"
 #include "core/ImageWindow.h"
 #include "core/InstanceExecution.h"
 #include "host/HostTestImages.h"
@@ -40,18 +40,20 @@ TEST( ExecutionAllocationFailure, AnExecutionCompletesOrLeavesImageAndHistoryAsT
       const auto before = SampleBytes( view.Image() );
 
       WritingProcess process( view, WriteTwoTiles );
-      test::FailAllocation( failing );
       bool failed = false;
-      try
+      bool allocationFailed = false;
       {
-         ExecuteInstance( process, view );
+         const FailedAllocation failure( failing );
+         try
+         {
+            ExecuteInstance( process, view );
+         }
+         catch ( const std::bad_alloc& )
+         {
+            failed = true;
+         }
+         allocationFailed = failure.Happened();
       }
-      catch ( const std::bad_alloc& )
-      {
-         failed = true;
-      }
-      const bool allocationFailed = test::AllocationFailed();
-      test::FailAllocation( 0 );
 
       if ( failed )
       {

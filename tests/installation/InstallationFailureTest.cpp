@@ -3,7 +3,7 @@
 // may point at a freed object. Its own program, because it replaces the
 // global allocation functions and installs the module many times.
 
-#include "allocation/FailingAllocation.h"
+#include "allocation/FailingAllocator.h"
 #include "interface/CorvaneInterface.h"
 #include "module/CorvaneParameters.h"
 #include "module/CorvaneProcess.h"
@@ -11,8 +11,6 @@
 #include "platform/MetaModule.h"
 
 #include <gtest/gtest.h>
-
-#include <new>
 
 namespace
 {
@@ -59,31 +57,21 @@ void Uninstall( pcl::MetaModule* module )
 TEST( InstallationFailureTest, AnInstallationThatRunsOutOfMemoryLeavesNoPointerAtAFreedObject )
 {
    long failures = 0;
-   for ( long n = 1;; ++n )
-   {
-      SCOPED_TRACE( n );
-      test::FailAllocation( n );
-      bool installed = true;
-      try
-      {
-         InstallPixInsightModule( 0 );
-      }
-      catch ( const std::bad_alloc& )
-      {
-         installed = false;
-         ++failures;
-      }
-      test::FailAllocation( 0 );
-      pcl::MetaModule* module = pcl::RegisteredModule();
-      ExpectNoPointerAtAFreedObject( module );
-      if ( installed )
-      {
-         ASSERT_NE( TheCorvaneProcess, nullptr );
-         EXPECT_NE( TheCVBrushWhiteParameter, nullptr );
-         break;
-      }
-      Uninstall( module );
-   }
+   ForEachFailingAllocation( [] { InstallPixInsightModule( 0 ); },
+                             [&]( bool threw ) {
+                                pcl::MetaModule* module = pcl::RegisteredModule();
+                                ExpectNoPointerAtAFreedObject( module );
+                                if ( threw )
+                                {
+                                   ++failures;
+                                }
+                                else
+                                {
+                                   EXPECT_NE( TheCorvaneProcess, nullptr );
+                                   EXPECT_NE( TheCVBrushWhiteParameter, nullptr );
+                                }
+                                Uninstall( module );
+                             } );
    // The failures reached into the building of the tree.
    EXPECT_GT( failures, 10 );
 }
