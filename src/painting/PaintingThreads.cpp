@@ -169,7 +169,11 @@ void PaintingThreads::HelperLoop()
 namespace
 {
 
-thread_local PaintingThreads* t_current = nullptr;
+// In the static TLS block (initial-exec) rather than one made on first use:
+// the module is loaded with dlopen, and LeakSanitizer cannot walk the
+// dynamic TLS blocks of such a library on this platform (its tracer
+// crashes), while a pointer fits the room the loader keeps for it.
+[[gnu::tls_model( "initial-exec" )]] thread_local PaintingThreads* t_current = nullptr;
 
 } // namespace
 
