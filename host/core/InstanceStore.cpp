@@ -86,6 +86,9 @@ std::string CellText( const pcl::MetaParameter& column, const void* cell, const 
       float value = *static_cast<const float*>( cell );
       if ( !std::isfinite( value ) )
          Refuse( place, "the value " + ShortestText( value ) + " cannot be stored" );
+      // "-0" would read back as the integer 0, which has no sign.
+      if ( value == 0 && std::signbit( value ) )
+         return "-0.0";
       return ShortestText( value );
    }
    case pcl::ParameterType::Table:

@@ -57,6 +57,6 @@ release img 20 20
 new-instance imported.json
 EOF2
 "$host" script "$work/imported.script" 2>"$work/err.txt" || fail "imported.script failed: $(cat "$work/err.txt")"
-grep -qF '{ "size": 5, "softness": -0, "opacity": 1, "color": 1 }' "$work/imported.json" \
+grep -qF '{ "size": 5, "softness": -0.0, "opacity": 1, "color": 1 }' "$work/imported.json" \
    || fail "the imported negative zero did not come back: $(grep '"size"' "$work/imported.json")"
 echo "script typed values: ok"

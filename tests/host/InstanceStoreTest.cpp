@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -96,15 +97,21 @@ TEST_F( InstanceStoreTest, FloatsAndIntegersSurviveExactly )
 TEST_F( InstanceStoreTest, FloatsAreWrittenAsTheShortestExactText )
 {
    InstancePointer instance( process.Create() );
-   const float values[] = { 0.1f, 1.0f, 0.0f, 1e-45f, 0.33333334f, 0.99999994f };
+   const float values[] = { 0.1f, 1.0f, 0.0f, 1e-45f, 0.33333334f, 0.99999994f, -0.0f };
    ASSERT_TRUE( instance->AllocateParameter( std::size( values ), &brush, 0 ) );
    for ( std::size_t row = 0; row < std::size( values ); ++row )
       *static_cast<float*>( instance->LockParameter( brush.ColumnAt( 1 ), row ) ) = values[row];
 
    std::string stored = corvane_host::StoreInstance( *instance );
    for ( const char* text : { "\"softness\": 0.1,", "\"softness\": 1,", "\"softness\": 0,", "\"softness\": 1e-45,",
-                              "\"softness\": 0.33333334,", "\"softness\": 0.99999994," } )
+                              "\"softness\": 0.33333334,", "\"softness\": 0.99999994,", "\"softness\": -0.0," } )
       EXPECT_NE( stored.find( text ), std::string::npos ) << text << " in\n" << stored;
+   // Each reads back to the same bits, the negative zero's sign included.
+   InstancePointer reloaded = Restore( stored );
+   for ( std::size_t row = 0; row < std::size( values ); ++row )
+      EXPECT_EQ( std::bit_cast<uint32_t>( *static_cast<float*>( reloaded->LockParameter( brush.ColumnAt( 1 ), row ) ) ),
+                 std::bit_cast<uint32_t>( values[row] ) )
+         << row;
 }
 
 TEST_F( InstanceStoreTest, MissingCellsTakeTheColumnDefaults )
