@@ -10,8 +10,8 @@
 
 #include "core/InstanceStore.h"
 #include "core/ModuleLoader.h"
+#include "files/AtomicFile.h"
 #include "files/TextFiles.h"
-#include "imagefiles/AtomicFile.h"
 
 #include <benchmark/benchmark.h>
 

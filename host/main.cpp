@@ -3,15 +3,15 @@
 // event script.
 
 #include "commands/CommandLine.h"
-#include "core/Console.h"
 #include "commands/DemoCommand.h"
 #include "commands/ExecuteCommand.h"
+#include "commands/ModuleReport.h"
+#include "core/Console.h"
 #include "core/InstanceStore.h"
 #include "core/ModuleLoader.h"
-#include "commands/ModuleReport.h"
+#include "files/AtomicFile.h"
 #include "files/TextFiles.h"
 #include "gui/GuiApplication.h"
-#include "imagefiles/AtomicFile.h"
 #include "script/ScriptCommand.h"
 
 #include "platform/Error.h"

@@ -4,7 +4,7 @@
 #include "core/InstanceExecution.h"
 #include "core/InstanceStore.h"
 #include "core/ModuleLoader.h"
-#include "imagefiles/AtomicFile.h"
+#include "files/AtomicFile.h"
 #include "imagefiles/FitsImageFile.h"
 
 #include "platform/Error.h"

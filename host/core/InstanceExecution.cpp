@@ -1,9 +1,9 @@
 #include "core/InstanceExecution.h"
 
 #include "core/Console.h"
+#include "core/DynamicTargets.h"
 #include "core/PixelRecord.h"
 #include "core/View.h"
-#include "core/DynamicTargets.h"
 
 #include "platform/Error.h"
 #include "platform/MetaProcess.h"

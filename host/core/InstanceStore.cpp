@@ -3,8 +3,8 @@
 #include "core/ModuleLoader.h"
 #include "core/ParameterLimits.h"
 #include "core/StoredJsonWalk.h"
+#include "files/AtomicFile.h"
 #include "files/TextFiles.h"
-#include "imagefiles/AtomicFile.h"
 
 #include "platform/Error.h"
 #include "platform/MetaProcess.h"

@@ -1,7 +1,7 @@
 #include "files/TextFiles.h"
 
+#include "files/AtomicFile.h"
 #include "files/RegularFiles.h"
-#include "imagefiles/AtomicFile.h"
 
 #include "platform/Error.h"
 

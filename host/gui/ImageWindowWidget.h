@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/WindowDisplay.h"
 #include "gui/CellRegion.h"
 #include "gui/ImageRendering.h"
 #include "gui/RepaintPacer.h"
-#include "core/WindowDisplay.h"
 
 #include <QAbstractScrollArea>
 #include <QImage>

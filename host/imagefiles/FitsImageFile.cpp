@@ -1,7 +1,7 @@
 #include "imagefiles/FitsImageFile.h"
 
+#include "files/AtomicFile.h"
 #include "files/RegularFiles.h"
-#include "imagefiles/AtomicFile.h"
 #include "imagefiles/FitsDescriptorDriver.h"
 #include "imagefiles/RiceCode.h"
 #include "platform/Error.h"

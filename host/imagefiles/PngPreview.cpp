@@ -1,7 +1,7 @@
 #include "imagefiles/PngPreview.h"
 
 #include "core/SampleValues.h"
-#include "imagefiles/AtomicFile.h"
+#include "files/AtomicFile.h"
 #include "platform/Error.h"
 
 #include <png.h>

@@ -1,8 +1,8 @@
 #include "core/HostFunctionTable.h"
 
+#include "core/DynamicTargets.h"
 #include "core/ImageWindow.h"
 #include "core/View.h"
-#include "core/DynamicTargets.h"
 #include "interactive/DynamicMode.h"
 #include "interactive/GraphicsContext.h"
 #include "interactive/InterfaceRegistry.h"

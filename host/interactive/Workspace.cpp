@@ -1,7 +1,7 @@
 #include "interactive/Workspace.h"
 
-#include "core/InstanceExecution.h"
 #include "core/DynamicTargets.h"
+#include "core/InstanceExecution.h"
 #include "interactive/DynamicMode.h"
 #include "interactive/InterfaceRegistry.h"
 

@@ -6,16 +6,16 @@
 // above 0.995 the brush colour is written at full strength instead.
 
 #include "painting/BrushKernelCache.h"
+#include "painting/DabKernel.h"
 #include "painting/DabPainter.h"
+#include "painting/DabWindow.h"
 #include "painting/DirectBlend.h"
 #include "painting/DirectChannelPlan.h"
-#include "painting/Prefetch.h"
-#include "painting/DabKernel.h"
-#include "painting/DabWindow.h"
 #include "painting/KernelRuns.h"
-#include "painting/WindowBands.h"
+#include "painting/Prefetch.h"
 #include "painting/SampleConversion.h"
 #include "painting/SampleLoops.h"
+#include "painting/WindowBands.h"
 
 #include <algorithm>
 #include <cmath>

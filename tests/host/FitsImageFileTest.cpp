@@ -1,5 +1,5 @@
 #include "HostTestImages.h"
-#include "imagefiles/AtomicFile.h"
+#include "files/AtomicFile.h"
 #include "imagefiles/FitsImageFile.h"
 
 #include "platform/Error.h"

@@ -1,5 +1,5 @@
-#include "core/HostFunctions.h"
 #include "HostTestImages.h"
+#include "core/HostFunctions.h"
 #include "core/ImageWindow.h"
 
 #include "platform/Error.h"

@@ -1,9 +1,9 @@
-#include "core/Console.h"
 #include "HostTestImages.h"
+#include "LoadedCorvane.h"
+#include "core/Console.h"
 #include "core/ImageWindow.h"
 #include "core/InstanceExecution.h"
 #include "core/InstanceStore.h"
-#include "LoadedCorvane.h"
 
 #include "platform/Error.h"
 #include "platform/View.h"

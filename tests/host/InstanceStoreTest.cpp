@@ -1,5 +1,5 @@
-#include "core/InstanceStore.h"
 #include "LoadedCorvane.h"
+#include "core/InstanceStore.h"
 
 #include "platform/Error.h"
 #include "platform/MetaProcess.h"

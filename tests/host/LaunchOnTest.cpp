@@ -3,8 +3,8 @@
 // and the host function it resolves.
 
 #include "HostTestImages.h"
-#include "core/ImageWindow.h"
 #include "core/DynamicTargets.h"
+#include "core/ImageWindow.h"
 #include "interactive/InterfaceDispatch.h"
 #include "interactive/Workspace.h"
 

@@ -1,5 +1,5 @@
-#include "core/HostFunctions.h"
 #include "LoadedCorvane.h"
+#include "core/HostFunctions.h"
 #include "core/ModuleLoader.h"
 
 #include "platform/Error.h"

@@ -1,4 +1,4 @@
-#include "imagefiles/AtomicFile.h"
+#include "files/AtomicFile.h"
 
 #include "core/Console.h"
 
