@@ -24,14 +24,6 @@ bool SameLayout( const pcl::AbstractImage& a, const pcl::AbstractImage& b )
           && a.ColorSpace() == b.ColorSpace();
 }
 
-std::size_t StorageBytes( const pcl::AbstractImage& image )
-{
-   std::size_t sampleBytes = 0;
-   pcl::DispatchImage( image, [&]<class P>( const pcl::GenericImage<P>& ) { sampleBytes = sizeof( typename P::sample ); } );
-   return std::size_t( image.Width() ) * std::size_t( image.Height() ) * std::size_t( image.NumberOfChannels() )
-          * sampleBytes;
-}
-
 // Makes target share source's pixel data and geometry, keeping the target's
 // status monitor (which may be reporting to the console).
 template <class P>
@@ -208,10 +200,10 @@ void PixelRecord::SwapPieces( pcl::GenericImage<P>& image )
 std::size_t PixelRecord::Bytes() const
 {
    if ( m_whole.IsImage() )
-      return StorageBytes( *m_whole );
+      return m_whole->ImageSize();
    std::size_t bytes = 0;
    for ( const Piece& piece : m_pieces )
-      bytes += StorageBytes( *piece.pixels );
+      bytes += piece.pixels->ImageSize();
    return bytes;
 }
 

@@ -45,15 +45,8 @@ size_t TileCache::SpareBytes() const
 {
    size_t bytes = 0;
    for ( const pcl::ImageVariant& spare : m_spares )
-      bytes += StorageBytes( *spare );
+      bytes += spare->ImageSize();
    return bytes;
-}
-
-size_t TileCache::StorageBytes( const pcl::AbstractImage& image )
-{
-   size_t sampleBytes = 0;
-   pcl::DispatchImage( image, [&]<class P>( const pcl::GenericImage<P>& ) { sampleBytes = sizeof( typename P::sample ); } );
-   return size_t( image.Width() ) * size_t( image.Height() ) * size_t( image.NumberOfChannels() ) * sampleBytes;
 }
 
 void TileCache::KeepSparesWithin( size_t bytes )
@@ -62,7 +55,7 @@ void TileCache::KeepSparesWithin( size_t bytes )
    size_t first = m_spares.size();
    for ( ; first > 0; --first )
    {
-      kept += StorageBytes( *m_spares[first - 1] );
+      kept += m_spares[first - 1]->ImageSize();
       if ( kept > bytes )
          break;
    }

@@ -45,10 +45,6 @@ public:
    // together.
    static constexpr size_t keptSpareBytes = size_t( 64 ) << 20;
 
-   // The bytes of an image's pixels: every sample at its full size (a
-   // complex sample is two components).
-   static size_t StorageBytes( const pcl::AbstractImage& image );
-
    // Releases every tile; the grid stays, all of it empty. Costs in
    // proportion to the tiles saved, not to the grid.
    void ReleaseAll();

@@ -2,6 +2,8 @@
 
 #include "platform/StatusMonitor.h"
 
+#include <cstddef>
+
 namespace pcl
 {
 
@@ -21,6 +23,8 @@ public:
    virtual bool IsComplexSample() const = 0;
    virtual bool IsFloatSample() const = 0;
    virtual int BitsPerSample() const = 0;
+   // Bytes of one sample, both parts of a complex one.
+   virtual int BytesPerSample() const = 0;
 
    int Width() const { return m_width; }
    int Height() const { return m_height; }
@@ -33,6 +37,13 @@ public:
    int NumberOfAlphaChannels() const
    {
       return m_numberOfChannels > NumberOfNominalChannels() ? m_numberOfChannels - NumberOfNominalChannels() : 0;
+   }
+
+   // Bytes of pixel data: every sample of every channel.
+   size_t ImageSize() const
+   {
+      return IsEmpty() ? 0
+                       : size_t( m_width ) * size_t( m_height ) * size_t( m_numberOfChannels ) * size_t( BytesPerSample() );
    }
 
    // No pixels: width, height or number of channels 0 or less.

@@ -40,6 +40,7 @@ public:
    bool IsComplexSample() const override { return P::isComplex; }
    bool IsFloatSample() const override { return P::isFloat; }
    int BitsPerSample() const override { return P::bitsPerSample; }
+   int BytesPerSample() const override { return int( sizeof( sample ) ); }
 
    // New private pixels of this geometry, not initialised.
    void AllocateData( int width, int height, int numberOfChannels, pcl::ColorSpace colorSpace )

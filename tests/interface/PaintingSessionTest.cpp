@@ -203,7 +203,7 @@ TYPED_TEST( SessionTiles, ClearingKeepsTheNewestSparesWithinTheirBytes )
 {
    pcl::GenericImage<TypeParam> image = NoiseImage<TypeParam>( 300, 200, pcl::ColorSpace::RGB, 1, 7 );
    const size_t sampleBytes = sizeof( typename TypeParam::sample );
-   EXPECT_EQ( TileCache::StorageBytes( image ), size_t( 300 * 200 * 4 ) * sampleBytes );
+   EXPECT_EQ( image.ImageSize(), size_t( 300 * 200 * 4 ) * sampleBytes );
 
    // Saved in grid order, released in the same order: the last two tiles of
    // the bottom row (72 pixels high) are the newest spares.

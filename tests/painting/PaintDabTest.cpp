@@ -20,6 +20,7 @@ public:
    bool IsComplexSample() const override { return false; }
    bool IsFloatSample() const override { return false; }
    int BitsPerSample() const override { return 12; }
+   int BytesPerSample() const override { return 2; }
 };
 
 // Every (target, source, mask) type through the entry: a hard dab of weight
