@@ -168,9 +168,7 @@ void TileCache::CopyTo( pcl::ImageVariant& image, const pcl::Rect& rect ) const
 
 void TileCache::CopyAllTo( pcl::ImageVariant& image ) const
 {
-   ForCopiedRuns( [&]( int index, const pcl::Rect& tileRect, const pcl::Rect& run ) {
-      CopyTile( image, m_tiles[index], { run.x0, run.y0 }, Local( tileRect, run ) );
-   } );
+   CopyTo( image, { 0, 0, m_width, m_height } );
 }
 
 void TileCache::Swap( pcl::ImageVariant& image )
