@@ -36,11 +36,28 @@ int KernelSide( int32_t size )
    return int( side );
 }
 
+// The kernel's coefficients before hardening and scaling: up to radius 255
+// the platform's filter's, beyond it the shape's own, which stays sound
+// where the filter's single-precision formula overflows.
+pcl::KernelFilter::coefficient_matrix ShapedCoefficients( const BrushKernelShape& shape, int n )
+{
+   if ( shape.IsSinglePrecisionOnly() )
+      return pcl::VariableShapeFilter( n, shape.ShapeExponent(), BrushKernelShape::edgeValue, 1.0f, 0.0f )
+         .Coefficients();
+   pcl::KernelFilter::coefficient_matrix coefficients( 0.0f, n, n );
+   const int h = n / 2;
+   float* c = coefficients.Begin();
+   for ( int dy = -h; dy <= h; ++dy )
+      for ( int dx = -h; dx <= h; ++dx )
+         *c++ = shape.Shaped( dy, dx );
+   return coefficients;
+}
+
 } // namespace
 
 // The brush kernel: 1 at the centre, falling off radially to 0.01 at the
 // radius along a curve whose steepness grows as the softness falls, hardened
-// to 0 or 1 at softness 0 and scaled by the opacity. Single precision.
+// to 0 or 1 at softness 0 and scaled by the opacity (BrushKernelShape).
 pcl::KernelFilter BrushSettings::CreateKernel() const
 {
    if ( size == 0 )
@@ -55,8 +72,7 @@ pcl::KernelFilter BrushSettings::CreateKernel() const
    pcl::KernelFilter::coefficient_matrix coefficients;
    try
    {
-      coefficients = pcl::VariableShapeFilter( n, shape.ShapeExponent(), BrushKernelShape::edgeValue, 1.0f, 0.0f )
-                        .Coefficients();
+      coefficients = ShapedCoefficients( shape, n );
    }
    catch ( const std::bad_alloc& )
    {

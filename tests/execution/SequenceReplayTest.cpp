@@ -257,6 +257,47 @@ TEST( SequenceReplay, ScaledReplayMatchesReference )
    EXPECT_TRUE( SamePixels( replayed, expected ) );
 }
 
+// Brushes recorded on 400 × 400 and replayed on 1200 × 1200 paint at three
+// times their size, far past radius 255, as far out along the dab's row as
+// the kernel's formula reaches: a hard brush (built whole) where
+// ε^((r/600)^16) passes 0.1, at 600 × 0.5^(1/16) ≈ 574.6; a soft one (built
+// in part, as it overhangs the image) out to its radius, where it is ε.
+TEST( SequenceReplay, ScaledBrushesPaintTheirWholeSize )
+{
+   struct Case
+   {
+      const char* name;
+      BrushSettings brush;
+      int32_t recordedX, recordedY;
+      int32_t extent, tolerance;
+   };
+   const Case cases[] = {
+      { "hard, radius 600", Brush( 200, 0.0f, 1.0f ), 200, 200, 574, 1 },
+      { "softness 0.2, radius 900", Brush( 300, 0.2f, 1.0f ), 50, 200, 900, 0 },
+   };
+   for ( const Case& c : cases )
+   {
+      SCOPED_TRACE( c.name );
+      CorvaneInstance instance = MakeInstance( { c.brush }, { Row( 0, c.recordedX, c.recordedY ) } );
+      instance.referenceWidth = instance.referenceHeight = 400;
+      pcl::Image image = ImageOfReal<pcl::FloatPixelTraits>( 1200, 1200, pcl::ColorSpace::Gray, 0.0 );
+      ApplySequence<pcl::FloatPixelTraits>( image, pcl::ImageVariant(), false, instance );
+
+      const int32_t x0 = 3 * c.recordedX;
+      const float* row = image.PixelData( 0 ) + size_t( 3 * c.recordedY ) * 1200;
+      int32_t extent = -1;
+      for ( int32_t dx = 0; x0 + dx < 1200; ++dx )
+      {
+         if ( row[x0 + dx] == 0.0f )
+            break;
+         ASSERT_LE( row[x0 + dx], dx == 0 ? 1.0f : row[x0 + dx - 1] ) << "at " << dx;
+         extent = dx;
+      }
+      EXPECT_NEAR( extent, c.extent, c.tolerance );
+      EXPECT_EQ( row[x0 + extent + 1], 0.0f );
+   }
+}
+
 TEST( SequenceReplay, RunEndsWhereTheIndexChanges )
 {
    const CorvaneInstance instance = MakeInstance( { Brush( 2, 0.5f, 1.0f, 1 ), Brush( 2, 0.5f, 1.0f, 0 ) },

@@ -111,6 +111,16 @@ TEST( BrushKernelPart, EqualsTheWholeKernelWhereTheyOverlap )
          ExpectPartsMatchTheWholeKernel( Brush( 150, softness, opacity ), true, nullptr );
 }
 
+// Beyond radius 255, where the single-precision formula overflows for the
+// outer coefficients (radius 270 hard, 800 at softness 0.2) or for all
+// (300 hard, 300 at softness 0.01), and where it never does (softness 1).
+TEST( BrushKernelPart, EqualsTheWholeKernelBeyondRadius255 )
+{
+   for ( const BrushSettings& brush : { Brush( 270, 0.0f, 1.0f ), Brush( 300, 0.0f, 0.6f ), Brush( 300, 0.01f, 1.0f ),
+                                        Brush( 800, 0.2f, 0.8f ), Brush( 300, 1.0f, 1.0f ) } )
+      ExpectPartsMatchTheWholeKernel( brush, true, nullptr );
+}
+
 // Built on three threads, as a replay builds a large part.
 TEST( BrushKernelPart, BuiltOnThreadsEqualsTheWholeKernel )
 {

@@ -4,13 +4,18 @@
 // formula.
 
 #include "module/BrushRecords.h"
+#include "painting/BrushKernelShape.h"
 #include "platform/KernelFilter.h"
 #include "support/TestImages.h"
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -71,6 +76,89 @@ TEST( BrushKernelRadii, KernelsUpToRadius255KeepTheirCoefficients )
       const uint64_t hash = HashOfKernelsUpTo255( c.softness, c.opacity );
       EXPECT_EQ( hash, c.hash ) << "softness " << c.softness << ", opacity " << c.opacity;
    }
+}
+
+// Beyond radius 255, every coefficient that the single-precision formula
+// (the platform's filter) still evaluates, where r^k stays finite and so the
+// filter gives more than the 0 of exp(−∞), keeps its bits: where only some
+// overflow (radius 270 hard, 800 at softness 0.2) and where none does (600 at
+// softness 0.5).
+TEST( BrushKernelRadii, BeyondRadius255TheCoefficientsSinglePrecisionEvaluatesKeepTheirBits )
+{
+   for ( const BrushSettings& brush : { Brush( 270, 0.0f, 1.0f ), Brush( 800, 0.2f, 1.0f ), Brush( 600, 0.5f, 1.0f ) } )
+   {
+      const BrushKernelShape shape( brush );
+      const pcl::VariableShapeFilter filter( 2 * brush.size + 1, shape.ShapeExponent(), BrushKernelShape::edgeValue );
+      const float* c = filter.Coefficients().Begin();
+      int compared = 0;
+      int differing = 0;
+      for ( int32_t dy = -brush.size; dy <= brush.size; ++dy )
+         for ( int32_t dx = -brush.size; dx <= brush.size; ++dx, ++c )
+            if ( *c > 0.0f )
+            {
+               const float shaped = shape.Shaped( dy, dx );
+               ++compared;
+               differing += std::memcmp( &shaped, c, sizeof shaped ) != 0;
+            }
+      EXPECT_EQ( differing, 0 ) << "softness " << brush.softness << ", radius " << brush.size;
+      EXPECT_GT( compared, brush.size * brush.size ) << "softness " << brush.softness << ", radius " << brush.size;
+   }
+}
+
+// Every radius to 1000, where single precision first overflows at
+// softness 0 and 0.2, then a sparser sweep to 20,000, with the radii where it
+// first overflows at softness 0.5.
+std::vector<int32_t> SweptRadii()
+{
+   std::vector<int32_t> radii;
+   for ( int32_t radius = 1; radius <= 1000; ++radius )
+      radii.push_back( radius );
+   for ( int32_t radius = 1009; radius <= 20000; radius += 211 )
+      radii.push_back( radius );
+   for ( int32_t radius : { 12563, 12564, 12565, 14780, 14781, 14782, 20000 } )
+      radii.push_back( radius );
+   return radii;
+}
+
+// The first fault of the shaped coefficients of one row, dy from the centre,
+// going out from the centre column: a NaN, a value outside [0, 1], or one
+// above its inner neighbour. Empty when there is none.
+std::string FaultAlongRow( const BrushKernelShape& shape, int32_t dy, int32_t radius )
+{
+   float inner = 1.0f;
+   for ( int32_t dx = 0; dx <= radius; ++dx )
+   {
+      const float c = shape.Shaped( dy, dx );
+      if ( std::isnan( c ) || c < 0.0f || c > 1.0f || c > inner )
+         return "row " + std::to_string( dy ) + ", column " + std::to_string( dx ) + ": " + std::to_string( c )
+                + " after " + std::to_string( inner );
+      inner = c;
+   }
+   return std::string();
+}
+
+// Through the one-coefficient road a large dab's part uses (a whole kernel of
+// radius 20,000 would take 6.4 GB): along the centre row and the last row the
+// coefficients never increase going out and none is NaN, and the one at
+// distance h on the centre row is ε. Single precision keeps it ε only to its
+// own rounding, which the exponent k (up to 16) amplifies: within 64 float
+// epsilons, relative.
+TEST( BrushKernelRadii, LargeKernelsKeepTheirShape )
+{
+   const std::vector<int32_t> radii = SweptRadii();
+   for ( float softness : { 0.0f, 0.2f, 0.5f, 1.0f } )
+      for ( int32_t radius : radii )
+      {
+         const BrushKernelShape shape( Brush( radius, softness, 1.0f ) );
+         for ( int32_t dy : { 0, radius } )
+         {
+            const std::string fault = FaultAlongRow( shape, dy, radius );
+            ASSERT_TRUE( fault.empty() ) << "softness " << softness << ", radius " << radius << ", " << fault;
+         }
+         const float edge = shape.Shaped( 0, radius );
+         ASSERT_NEAR( edge, BrushKernelShape::edgeValue, 64 * FLT_EPSILON * BrushKernelShape::edgeValue )
+            << "softness " << softness << ", radius " << radius;
+      }
 }
 
 } // namespace
