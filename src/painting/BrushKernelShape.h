@@ -77,9 +77,10 @@ public:
          const float v = float( dy );
          const float r = std::sqrt( u * u + v * v );
          const float power = std::pow( r, m_shape );
-         const float c = std::exp( -power / m_denominator );
-         if ( m_singlePrecisionOnly || ( std::isfinite( power ) && !std::isnan( c ) ) )
-            return c;
+         // With r^k and k σ^k finite (and k σ^k ≥ 1 beyond radius 255), the
+         // quotient is finite and c is no NaN.
+         if ( m_singlePrecisionOnly || std::isfinite( power ) )
+            return std::exp( -power / m_denominator );
       }
       return DoublePrecisionShaped( dy, dx );
    }
@@ -103,14 +104,16 @@ public:
    bool IsSinglePrecisionOnly() const { return m_singlePrecisionOnly; }
 
 private:
-   // ε^((r/h)^k) = exp(ln ε × (r²/h²)^(k/2)), in double precision, rounded
-   // to single.
+   // ε^((r/h)^k) = exp(ln ε × exp(k/2 × ln(r²/h²))), in double precision,
+   // rounded to single. (A logarithm and an exponential cost less than the
+   // power they replace; at r = h, ln 1 = 0 gives ε exactly.)
    float DoublePrecisionShaped( int32_t dy, int32_t dx ) const
    {
       const double y = dy;
       const double x = dx;
       const double h = m_radius;
-      return float( std::exp( m_logEdgeValue * std::pow( ( x * x + y * y ) / ( h * h ), 0.5 * double( m_shape ) ) ) );
+      const double power = std::exp( 0.5 * double( m_shape ) * std::log( ( x * x + y * y ) / ( h * h ) ) );
+      return float( std::exp( m_logEdgeValue * power ) );
    }
 
    bool m_point;
