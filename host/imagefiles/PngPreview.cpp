@@ -8,6 +8,7 @@
 
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace corvane_host
@@ -31,6 +32,13 @@ std::vector<uint8_t> PreviewRows( const pcl::GenericImage<P>& image )
    return bytes;
 }
 
+// The PNG file as libpng encodes it in memory.
+struct PngBytes
+{
+   std::string bytes;
+   bool outOfMemory = false;
+};
+
 // libpng reports through these: an error ends the encoding (back to its
 // setjmp), with no line of its own on the terminal.
 [[noreturn]] void PngError( png_structp png, png_const_charp )
@@ -44,30 +52,33 @@ void PngWarning( png_structp, png_const_charp )
 
 void AppendPngBytes( png_structp png, png_bytep data, png_size_t length )
 {
-   bool appended = true;
+   auto& encoded = *static_cast<PngBytes*>( png_get_io_ptr( png ) );
    try
    {
-      static_cast<std::string*>( png_get_io_ptr( png ) )->append( reinterpret_cast<const char*>( data ), length );
+      encoded.bytes.append( reinterpret_cast<const char*>( data ), length );
    }
    catch ( const std::bad_alloc& )
    {
-      appended = false;  // no exception through libpng's C
+      encoded.outOfMemory = true;  // no exception through libpng's C
    }
-   if ( !appended )
+   if ( encoded.outOfMemory )
       png_error( png, "out of memory" );
 }
 
 // The PNG file of interleaved 8-bit rows, encoded in memory, so that writing
 // it is one checked write of its bytes (see WriteFileAtomically).
-std::string EncodedPng( int width, int height, int channels, const std::vector<uint8_t>& bytes )
+std::string EncodedPng( int width, int height, int channels, const std::vector<uint8_t>& bytes,
+                        const std::string& path )
 {
-   std::string encoded;
+   PngBytes encoded;
    png_structp png = png_create_write_struct( PNG_LIBPNG_VER_STRING, nullptr, &PngError, &PngWarning );
    png_infop info = png != nullptr ? png_create_info_struct( png ) : nullptr;
    if ( info == nullptr || setjmp( png_jmpbuf( png ) ) )
    {
       png_destroy_write_struct( &png, &info );
-      throw std::bad_alloc();  // encoding in memory fails only for want of memory
+      if ( info == nullptr || encoded.outOfMemory )
+         throw std::bad_alloc();
+      throw pcl::Error( "Cannot write PNG file '" + path + "'." );
    }
    png_set_write_fn( png, &encoded, &AppendPngBytes, nullptr );
    png_set_IHDR( png, info, width, height, 8, channels == 3 ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_GRAY,
@@ -77,7 +88,7 @@ std::string EncodedPng( int width, int height, int channels, const std::vector<u
       png_write_row( png, bytes.data() + size_t( y ) * width * channels );
    png_write_end( png, nullptr );
    png_destroy_write_struct( &png, &info );
-   return encoded;
+   return std::move( encoded.bytes );
 }
 
 } // namespace
@@ -89,7 +100,8 @@ void WritePngPreview( const pcl::ImageVariant& image, const std::string& path )
    std::string encoded;
    pcl::DispatchImage( image, [&]<class P>( const pcl::GenericImage<P>& typed ) {
       if constexpr ( !P::isComplex )
-         encoded = EncodedPng( typed.Width(), typed.Height(), typed.NumberOfNominalChannels(), PreviewRows( typed ) );
+         encoded = EncodedPng( typed.Width(), typed.Height(), typed.NumberOfNominalChannels(), PreviewRows( typed ),
+                               path );
    } );
    WriteFileAtomically( path, encoded );
 }
