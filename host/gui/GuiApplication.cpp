@@ -8,9 +8,11 @@
 
 #include <QApplication>
 #include <QPaintEvent>
+#include <QThreadPool>
 #include <QWidget>
 
 #include <cstdlib>
+#include <new>
 
 namespace corvane_host
 {
@@ -58,13 +60,40 @@ private:
    }
 };
 
+// Qt's event loop on Qt's own Unix dispatcher, not GLib's: GLib's allocator
+// (GSlice) ends the program when memory runs out, where the host reports it.
+// Qt chooses the dispatcher as the application object is made.
+void UseQtEventDispatcher()
+{
+   setenv( "QT_NO_GLIB", "1", 1 );
+}
+
+// Qt's raster engine and image conversions hand large fills, lines and
+// scalings to the global thread pool and wait for them; a thread the pool
+// cannot create (memory running out) would be waited for forever. So the
+// pool gets its one thread now, while memory is plentiful, and keeps it for
+// good: drawing never needs a thread made later. A thread that cannot be
+// created even now is memory running out.
+void KeepDrawingThread()
+{
+   QThreadPool& pool = *QThreadPool::globalInstance();
+   pool.setExpiryTimeout( -1 );
+   pool.setMaxThreadCount( 1 );
+   const ThreadCreationWatch watch;
+   pool.start( [] {} );
+   if ( watch.Failed() )
+      throw std::bad_alloc();
+}
+
 } // namespace
 
 std::unique_ptr<QApplication> CreateApplication( bool offscreen )
 {
    if ( offscreen )
       setenv( "QT_QPA_PLATFORM", "offscreen", 0 );
+   UseQtEventDispatcher();
    QuietToolkitChatter();
+   KeepDrawingThread();
    static int argc = 1;
    static char name[] = "corvane-host";
    static char* argv[] = { name, nullptr };

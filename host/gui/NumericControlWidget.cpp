@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -116,17 +117,17 @@ QString NumericControlWidget::EditText() const
    return m_edit->text();
 }
 
-// Key presses on the edit field: the text replaces what was selected (all of
-// it), character by character, and Enter.
+// The text arrives whole, as a paste or an input method's commit does: one
+// event replaces what was selected (all of it), however long the text. A
+// key press per character would have the field work on its whole text at
+// each one. Then Enter.
 void NumericControlWidget::Type( const QString& text )
 {
    m_edit->setFocus();
    m_edit->selectAll();
-   for ( QChar character : text )
-   {
-      QKeyEvent key( QEvent::KeyPress, character.toUpper().unicode(), Qt::NoModifier, QString( character ) );
-      QApplication::sendEvent( m_edit, &key );
-   }
+   QInputMethodEvent commit;
+   commit.setCommitString( text );
+   QApplication::sendEvent( m_edit, &commit );
    QKeyEvent enter( QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier );
    QApplication::sendEvent( m_edit, &enter );
    m_edit->clearFocus();  // the person moves on

@@ -41,8 +41,8 @@ public:
    // What the edit field shows.
    QString EditText() const;
 
-   // Types the text into the edit field and presses Enter, as a person does,
-   // then leaves the field.
+   // Puts the text into the edit field in one piece, as a person's paste
+   // does, presses Enter, then leaves the field.
    void Type( const QString& text );
 
    std::function<void( double )> onValueEdited;

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 
+#include <atomic>
 #include <cstdio>
 
 namespace corvane_host
@@ -11,9 +12,13 @@ namespace
 {
 
 QtMessageHandler s_previousHandler = nullptr;
+std::atomic<bool> s_watchingThreadCreation = false;
+std::atomic<bool> s_threadCreationFailed = false;
 
 void FilterToolkitMessage( QtMsgType type, const QMessageLogContext& context, const QString& text )
 {
+   if ( s_watchingThreadCreation && text.startsWith( "QThread::start: Thread creation error" ) )
+      s_threadCreationFailed = true;
    if ( IsToolkitChatter( type, text, QGuiApplication::platformName() ) )
       return;
    if ( s_previousHandler != nullptr )
@@ -39,6 +44,22 @@ void QuietToolkitChatter()
       return true;
    }();
    (void)installed;
+}
+
+ThreadCreationWatch::ThreadCreationWatch()
+{
+   s_threadCreationFailed = false;
+   s_watchingThreadCreation = true;
+}
+
+ThreadCreationWatch::~ThreadCreationWatch()
+{
+   s_watchingThreadCreation = false;
+}
+
+bool ThreadCreationWatch::Failed() const
+{
+   return s_threadCreationFailed;
 }
 
 } // namespace corvane_host

@@ -16,4 +16,19 @@ bool IsToolkitChatter( QtMsgType type, const QString& text, const QString& platf
 // toolkit (errors, and warnings that may matter) goes where it went before.
 void QuietToolkitChatter();
 
+// While one lives (after QuietToolkitChatter), the toolkit's report that it
+// could not create a thread is noted; the report still goes where it went.
+class ThreadCreationWatch
+{
+public:
+   ThreadCreationWatch();
+   ~ThreadCreationWatch();
+
+   ThreadCreationWatch( const ThreadCreationWatch& ) = delete;
+   ThreadCreationWatch& operator=( const ThreadCreationWatch& ) = delete;
+
+   // Whether the toolkit failed to create a thread since this was made.
+   bool Failed() const;
+};
+
 } // namespace corvane_host

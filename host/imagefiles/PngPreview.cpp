@@ -1,17 +1,15 @@
 #include "imagefiles/PngPreview.h"
 
 #include "core/SampleValues.h"
-#include "files/AtomicFile.h"
+#include "files/TextFiles.h"
 #include "platform/Error.h"
 
 #include <png.h>
 
-#include <cmath>
-#include <cstdio>
-#include <memory>
+#include <new>
+#include <string>
+#include <utility>
 #include <vector>
-
-#include <unistd.h>
 
 namespace corvane_host
 {
@@ -34,25 +32,55 @@ std::vector<uint8_t> PreviewRows( const pcl::GenericImage<P>& image )
    return bytes;
 }
 
-void WritePng( const AtomicFile& output, int width, int height, int channels, const std::vector<uint8_t>& bytes )
+// The PNG file as libpng encodes it in memory.
+struct PngBytes
 {
-   const int descriptor = dup( output.Descriptor() );
-   FILE* file = descriptor >= 0 ? fdopen( descriptor, "wb" ) : nullptr;
-   if ( file == nullptr )
+   std::string bytes;
+   bool outOfMemory = false;
+};
+
+// libpng reports through these: an error ends the encoding (back to its
+// setjmp), with no line of its own on the terminal.
+[[noreturn]] void PngError( png_structp png, png_const_charp )
+{
+   png_longjmp( png, 1 );
+}
+
+void PngWarning( png_structp, png_const_charp )
+{
+}
+
+void AppendPngBytes( png_structp png, png_bytep data, png_size_t length )
+{
+   auto& encoded = *static_cast<PngBytes*>( png_get_io_ptr( png ) );
+   try
    {
-      if ( descriptor >= 0 )
-         close( descriptor );
-      output.FailWithSystemReason();
+      encoded.bytes.append( reinterpret_cast<const char*>( data ), length );
    }
-   std::unique_ptr<FILE, int ( * )( FILE* )> closer( file, &std::fclose );
-   png_structp png = png_create_write_struct( PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr );
+   catch ( const std::bad_alloc& )
+   {
+      encoded.outOfMemory = true;  // no exception through libpng's C
+   }
+   if ( encoded.outOfMemory )
+      png_error( png, "out of memory" );
+}
+
+// The PNG file of interleaved 8-bit rows, encoded in memory, so that writing
+// it is one checked write of its bytes (see WriteFileAtomically).
+std::string EncodedPng( int width, int height, int channels, const std::vector<uint8_t>& bytes,
+                        const std::string& path )
+{
+   PngBytes encoded;
+   png_structp png = png_create_write_struct( PNG_LIBPNG_VER_STRING, nullptr, &PngError, &PngWarning );
    png_infop info = png != nullptr ? png_create_info_struct( png ) : nullptr;
    if ( info == nullptr || setjmp( png_jmpbuf( png ) ) )
    {
       png_destroy_write_struct( &png, &info );
-      throw pcl::Error( "Cannot write PNG file '" + output.Path() + "'." );
+      if ( info == nullptr || encoded.outOfMemory )
+         throw std::bad_alloc();
+      throw pcl::Error( "Cannot write PNG file '" + path + "'." );
    }
-   png_init_io( png, file );
+   png_set_write_fn( png, &encoded, &AppendPngBytes, nullptr );
    png_set_IHDR( png, info, width, height, 8, channels == 3 ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_GRAY,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT );
    png_write_info( png, info );
@@ -60,8 +88,7 @@ void WritePng( const AtomicFile& output, int width, int height, int channels, co
       png_write_row( png, bytes.data() + size_t( y ) * width * channels );
    png_write_end( png, nullptr );
    png_destroy_write_struct( &png, &info );
-   if ( std::fflush( file ) != 0 )
-      output.FailWithSystemReason();
+   return std::move( encoded.bytes );
 }
 
 } // namespace
@@ -70,13 +97,13 @@ void WritePngPreview( const pcl::ImageVariant& image, const std::string& path )
 {
    if ( !image.IsImage() || image->IsEmpty() || image.IsComplexSample() )
       throw pcl::Error( "Cannot make a PNG preview of '" + path + "': no real image." );
-   AtomicFile output( path );
+   std::string encoded;
    pcl::DispatchImage( image, [&]<class P>( const pcl::GenericImage<P>& typed ) {
       if constexpr ( !P::isComplex )
-         WritePng( output, typed.Width(), typed.Height(), typed.NumberOfNominalChannels(),
-                   PreviewRows( typed ) );
+         encoded = EncodedPng( typed.Width(), typed.Height(), typed.NumberOfNominalChannels(), PreviewRows( typed ),
+                               path );
    } );
-   output.Commit();
+   WriteFileAtomically( path, encoded );
 }
 
 } // namespace corvane_host

@@ -3,7 +3,7 @@
 #include "core/ImageWindow.h"
 #include "core/MessageText.h"
 #include "core/ModuleLoader.h"
-#include "files/AtomicFile.h"
+#include "files/TextFiles.h"
 #include "gui/ImageWindowWidget.h"
 #include "gui/InterfaceWindowWidget.h"
 #include "gui/MainWindow.h"
@@ -23,7 +23,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QBuffer>
 #include <QDropEvent>
+#include <QImageWriter>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
@@ -600,13 +602,26 @@ void ScriptDriver::ExpectImage( const Arguments& a )
       throw ScriptError{ "the image of '" + Shown( a[0] ) + "' differs from " + Shown( a[1] ) + ": " + difference };
 }
 
-// A picture written to the word's path; a write beyond the file-size limit
-// fails as any other.
+// A picture written to the word's path as PNG, encoded in memory first and
+// then written whole through an atomic output file (see WriteFileAtomically):
+// a write that fails (beyond the file-size limit, say) says why, and leaves
+// the previous file as it was and no partial one.
 void ScriptDriver::SavePicture( const QImage& picture, const std::string& word ) const
 {
-   const FileSizeLimitSignalIgnored fileSizeLimit;
-   if ( !picture.save( QString::fromStdString( PathOf( word ) ), "PNG" ) )
-      throw ScriptError{ "cannot write the picture '" + Shown( word ) + "'" };
+   QByteArray encoded;
+   QBuffer buffer( &encoded );
+   buffer.open( QIODevice::WriteOnly );
+   QImageWriter writer( &buffer, "png" );
+   if ( !writer.write( picture ) )
+      throw ScriptError{ "cannot encode the picture '" + Shown( word ) + "': " + writer.errorString().toStdString() };
+   try
+   {
+      WriteFileAtomically( PathOf( word ), std::string_view( encoded.constData(), std::size_t( encoded.size() ) ) );
+   }
+   catch ( const pcl::Error& error )
+   {
+      throw ScriptError{ Shown( error.Message() ) };
+   }
 }
 
 void ScriptDriver::Render( const Arguments& a )

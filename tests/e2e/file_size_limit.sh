@@ -3,7 +3,9 @@
 # limit fails like any other write, with a message that names it ("File too
 # large"), exit status 1 on the batch road, the previous output as it was and
 # no temporary file; on the script road the host reports the error and the
-# session goes on.
+# session goes on. A picture of the script road (render, screenshot,
+# render-interface) beyond the limit fails the same way: the script stops
+# with the message, status 1, and the previous picture stays.
 set -euo pipefail
 source "$(dirname "$0")/common.bash"
 
@@ -53,4 +55,17 @@ EOF2
 ( ulimit -f "$limit"; exec "$host" script "$in/save.script" ) 2>"$work/err.txt" \
   || fail "save.script failed: $(cat "$work/err.txt")"
 unchanged "by the script's save"
+# Pictures: each over 8 KiB (the smallest, the interface's, about 14 KiB).
+echo "previous" > "$out/picture.png"
+for command in "render image" "screenshot" "render-interface"; do
+  printf 'open image image.fits\nlaunch\n%s ../out/picture.png\n' "$command" > "$in/picture.script"
+  status=0
+  ( ulimit -f 8; exec "$host" script "$in/picture.script" ) >/dev/null 2>"$work/err.txt" || status=$?
+  [ "$status" -eq 1 ] || fail "$command: exit status $status (not 1): $(cat "$work/err.txt")"
+  grep -qF -- "picture.script:3: Cannot write '$in/../out/picture.png': File too large" "$work/err.txt" \
+    || fail "$command: $(cat "$work/err.txt")"
+  ! grep -q "libpng" "$work/err.txt" || fail "$command: $(cat "$work/err.txt")"
+  [ "$(cat "$out/picture.png")" = "previous" ] || fail "$command replaced the previous picture"
+  [ "$(ls -A "$out")" = "$before"$'\n'"picture.png" ] || fail "$command left: $(ls -A "$out")"
+done
 echo "file size limit: ok"

@@ -4,7 +4,9 @@
 # 255, -0.5 opacity 0.01, -1e308 softness 0, never -0); text that is no
 # number leaves the previous value; a negative zero imported with an
 # instance comes back as it was. The values reach the strokes' brushes, which
-# the interface's new instance stores.
+# the interface's new instance stores. A text of 400,000 characters arrives
+# whole, as a paste does, and is answered at once; the field keeps its first
+# 32,767 characters, as it does of anything typed.
 set -euo pipefail
 source "$(dirname "$0")/common.bash"
 
@@ -59,4 +61,17 @@ EOF2
 "$host" script "$work/imported.script" 2>"$work/err.txt" || fail "imported.script failed: $(cat "$work/err.txt")"
 grep -qF '{ "size": 5, "softness": -0.0, "opacity": 1, "color": 1 }' "$work/imported.json" \
    || fail "the imported negative zero did not come back: $(grep '"size"' "$work/imported.json")"
+digits() { head -c "$1" /dev/zero | tr '\0' "$2"; }
+{
+  printf 'open img img.fits\nlaunch\npress img 10 10\nrelease img 10 10\n'
+  printf 'set Size_NumericControl %s\npress img 20 20\nrelease img 20 20\n' "$(digits 400000 7)"
+  printf 'set Size_NumericControl 0.%s3\npress img 30 30\nrelease img 30 30\n' "$(digits 400000 0)"
+  printf 'new-instance long.json\n'
+} > "$work/long.script"
+"$host" script "$work/long.script" 2>"$work/err.txt" || fail "long.script failed: $(cat "$work/err.txt")"
+brushes="$(grep '"size"' "$work/long.json")"
+expected='      { "size": 255, "softness": 0.5, "opacity": 1, "color": 1 },
+      { "size": 1, "softness": 0.5, "opacity": 1, "color": 1 }'
+[ "$brushes" = "$expected" ] || fail "long texts gave the brushes
+$brushes"
 echo "script typed values: ok"
