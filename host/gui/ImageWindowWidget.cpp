@@ -10,6 +10,7 @@
 #include "interactive/InterfaceInstances.h"
 
 #include <QDropEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -324,10 +325,22 @@ bool ImageWindowWidget::viewportEvent( QEvent* event )
    if ( !m_attached )
       return QAbstractScrollArea::viewportEvent( event );
    if ( event->type() == QEvent::Enter )
-      DynamicMode::Instance().MouseEnter( CurrentView() );
+      DeliverEnter( static_cast<const QEnterEvent&>( *event ) );
    else if ( event->type() == QEvent::Leave )
       DynamicMode::Instance().MouseLeave( CurrentView() );
    return QAbstractScrollArea::viewportEvent( event );
+}
+
+// The pointer comes in where it is now, which may be far from where it left
+// (a menu closed over the image, a window above went away): the interface
+// hears of the enter and of the pointer's place, so its drawing follows the
+// pointer rather than show where the pointer was last seen.
+void ImageWindowWidget::DeliverEnter( const QEnterEvent& event )
+{
+   DynamicMode& mode = DynamicMode::Instance();
+   mode.MouseEnter( CurrentView() );
+   mode.MouseMove( CurrentView(), ImagePosition( event.position() ), PlatformButtons( QGuiApplication::mouseButtons() ),
+                   PlatformModifiers( QGuiApplication::keyboardModifiers() ) );
 }
 
 void ImageWindowWidget::mousePressEvent( QMouseEvent* event )

@@ -6,6 +6,7 @@
 #include "gui/RepaintPacer.h"
 
 #include <QAbstractScrollArea>
+#include <QEnterEvent>
 #include <QImage>
 #include <QRegion>
 
@@ -104,6 +105,7 @@ private:
    // A rectangle of the image as the viewport area that shows it.
    QRect ViewportArea( const pcl::DRect& rect ) const;
    void UpdateScrollBars();
+   void DeliverEnter( const QEnterEvent& event );
    // Offers a key to the interface in dynamic mode; true when consumed.
    bool OfferKey( const QKeyEvent& event );
 
