@@ -104,6 +104,7 @@ private:
    void Rerender( const QRect& area );
    // A rectangle of the image as the viewport area that shows it.
    QRect ViewportArea( const pcl::DRect& rect ) const;
+   QSize ViewportSizeWithNeededBars() const;
    void UpdateScrollBars();
    void DeliverEnter( const QEnterEvent& event );
    // Offers a key to the interface in dynamic mode; true when consumed.

@@ -10,6 +10,7 @@
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -92,10 +93,14 @@ void InterfaceWindowWidget::TitleChanged()
    setWindowTitle( QString::fromStdString( m_window.Title() ) );
 }
 
+// Beside the image windows, the tool window takes the width its contents
+// need and no more.
 void InterfaceWindowWidget::Shown()
 {
    show();
    raise();
+   if ( auto* main = qobject_cast<QMainWindow*>( parentWidget() ) )
+      main->resizeDocks( { this }, { minimumSizeHint().width() }, Qt::Horizontal );
 }
 
 // A new instance is what a person drags out of the window onto an image

@@ -9,6 +9,7 @@
 #include "gui/InterfaceWindowWidget.h"
 #include "gui/QtControlToolkit.h"
 #include "gui/StatusBarProgress.h"
+#include "gui/WindowLayout.h"
 #include "imagefiles/FitsImageFile.h"
 #include "interactive/DynamicMode.h"
 #include "interactive/InterfaceDispatch.h"
@@ -27,6 +28,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 
 #include <filesystem>
@@ -42,8 +44,6 @@ const std::string fitsExtension = ".fits";
 // How long the status bar says that a file was saved, in milliseconds;
 // then it shows the dynamic mode again.
 constexpr int savedMessageTime = 8000;
-constexpr int initialWidth = 1100;
-constexpr int initialHeight = 750;
 } // namespace
 
 MainWindow::MainWindow( const LoadedModule& module )
@@ -52,9 +52,12 @@ MainWindow::MainWindow( const LoadedModule& module )
      m_progress( new StatusBarProgress( this ) ), m_modeLabel( new QLabel( this ) )
 {
    setWindowTitle( tr( "Corvane Host" ) );
-   resize( initialWidth, initialHeight );
+   const QRect available = screen()->availableGeometry();
+   resize( InitialMainWindowSize( *screen() ) );
+   move( available.topLeft() + QPoint( available.width() - width(), available.height() - height() ) / 2 );
    m_area->setViewMode( QMdiArea::SubWindowView );
    setCentralWidget( m_area );
+   m_area->viewport()->installEventFilter( this );
    connect( m_area, &QMdiArea::subWindowActivated, this, [this]( QMdiSubWindow* sub ) {
       if ( sub == nullptr )
          return;
@@ -296,6 +299,14 @@ void MainWindow::SaveImage( View& view, const std::string& path )
    ShowSaved( view.Id(), saved );
 }
 
+std::vector<std::string> MainWindow::LayoutFaults() const
+{
+   std::vector<const QDockWidget*> toolWindows;
+   for ( const auto& [process, widget] : m_interfaceWidgets )
+      toolWindows.push_back( widget );
+   return corvane_host::LayoutFaults( *this, *m_area, toolWindows );
+}
+
 QString MainWindow::StatusMessage() const
 {
    return statusBar()->currentMessage();
@@ -359,7 +370,7 @@ void MainWindow::WindowOpened( ImageWindow& window )
       if ( action->shortcuts() == QKeySequence::keyBindings( QKeySequence::Close ) )
          action->setShortcuts( {} );
    sub->show();
-   sub->adjustSize();
+   PlaceImageWindow( *m_area, *sub );
 }
 
 void MainWindow::WindowClosing( ImageWindow& window )
@@ -407,6 +418,8 @@ void MainWindow::WindowChanged( ImageWindow& window )
 // Closing an image window's frame asks the workspace, which may refuse.
 bool MainWindow::eventFilter( QObject* watched, QEvent* event )
 {
+   if ( watched == m_area->viewport() && event->type() == QEvent::Resize )
+      FitImageWindows( *m_area );
    if ( event->type() == QEvent::Close )
       for ( const auto& [window, sub] : m_subWindows )
          if ( sub == watched )

@@ -197,6 +197,7 @@ const std::map<std::string, ScriptDriver::Command>& ScriptDriver::Commands()
       { "click", { 1, 1, "click CONTROL", &ScriptDriver::Click } },
       { "expect-label", { 1, SIZE_MAX, "expect-label TEXT...", &ScriptDriver::ExpectLabel } },
       { "expect-status", { 1, SIZE_MAX, "expect-status TEXT...", &ScriptDriver::ExpectStatus } },
+      { "expect-layout", { 0, 0, "expect-layout", &ScriptDriver::ExpectLayout } },
    };
    return commands;
 }
@@ -605,6 +606,22 @@ void ScriptDriver::ExpectStatus( const Arguments& a )
    const std::string shown = m_mainWindow.StatusMessage().toStdString();
    if ( shown.find( text ) == std::string::npos )
       throw ScriptError{ "expected the status bar to show '" + Shown( text ) + "', it shows '" + Shown( shown ) + "'" };
+}
+
+// What a person sees of the windows on the screen: the main window within
+// the screen's available area, each image window's title bar shown whole,
+// each image window showing its whole image unless it reaches the edge of
+// the image area, and the interface window no wider than its controls need.
+void ScriptDriver::ExpectLayout( const Arguments& )
+{
+   QApplication::processEvents();
+   const std::vector<std::string> faults = m_mainWindow.LayoutFaults();
+   if ( faults.empty() )
+      return;
+   std::string text;
+   for ( const std::string& fault : faults )
+      text += ( text.empty() ? "" : "; " ) + fault;
+   throw ScriptError{ "the windows are not laid out as a person needs: " + text };
 }
 
 // --- Images and pictures ------------------------------------------------------

@@ -93,6 +93,7 @@ private:
    void Click( const Arguments& a );
    void ExpectLabel( const Arguments& a );
    void ExpectStatus( const Arguments& a );
+   void ExpectLayout( const Arguments& a );
 
    // Words
    ImageWindow& WindowNamed( const std::string& name ) const;
