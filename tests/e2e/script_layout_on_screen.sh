@@ -31,6 +31,8 @@ close sky-large
 open small sky.fits                 # a window opened beside those left
 expect-layout
 EOF2
+# (A sanitizer build's leak check passes over what D-Bus keeps.)
+export LSAN_OPTIONS="suppressions=$here/xcb-leaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 for ratio in 1 2; do
   DISPLAY="$display" QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$ratio "$host" script "$work/launch.script" 2>"$work/err.txt" \
     || fail "layout at ratio $ratio: $(cat "$work/err.txt")"
