@@ -162,6 +162,11 @@ void AtomicFile::CreateNamedTemporary()
    std::string name = TemporaryName( m_folder, "XXXXXX" );
    const HeldSignals held;
    m_file = FileDescriptor( mkostemp( name.data(), O_CLOEXEC ) );
+   // The folder is there (the unnamed file found it), yet a new name in it
+   // is "not found": a folder of the system's own, such as /proc, whose
+   // files are made by the system only.
+   if ( !m_file.IsOpen() && errno == ENOENT )
+      Fail( "the folder '" + m_folder + "' does not take new files." );
    if ( !m_file.IsOpen() )
       FailWithSystemReason();
    m_namedPath = name;

@@ -10,6 +10,7 @@
 #include "interactive/InterfaceInstances.h"
 
 #include <QDropEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -28,7 +29,6 @@ namespace corvane_host
 namespace
 {
 constexpr double zoomStep = 2;
-constexpr int largestInitialSide = 640;
 constexpr int smallestInitialSide = 200;
 } // namespace
 
@@ -67,7 +67,7 @@ QSize ImageWindowWidget::sizeHint() const
 {
    const Viewport& viewport = m_window.Viewport();
    const int frame = 2 * frameWidth();
-   auto side = []( int content ) { return std::clamp( content, smallestInitialSide, largestInitialSide ); };
+   auto side = []( int content ) { return std::max( content, smallestInitialSide ); };
    return QSize( side( viewport.ContentWidth() ) + frame, side( viewport.ContentHeight() ) + frame );
 }
 
@@ -99,10 +99,28 @@ void ImageWindowWidget::ShowMask( bool show )
    Rerender( viewport()->rect() );
 }
 
+// The scroll bars show only where the image does not fit. That is judged
+// against the room the window has without them, so that a window grown to
+// its image's size loses the bars it had while smaller; a bar that shows
+// takes room from the other direction, which may need its bar then.
+QSize ImageWindowWidget::ViewportSizeWithNeededBars() const
+{
+   const Viewport& model = m_window.Viewport();
+   const QSize room = maximumViewportSize();
+   const int barWidth = verticalScrollBar()->sizeHint().width();
+   const int barHeight = horizontalScrollBar()->sizeHint().height();
+   bool across = model.ContentWidth() > room.width();
+   bool down = model.ContentHeight() > room.height();
+   down = down || ( across && model.ContentHeight() > room.height() - barHeight );
+   across = across || ( down && model.ContentWidth() > room.width() - barWidth );
+   return room - QSize( down ? barWidth : 0, across ? barHeight : 0 );
+}
+
 void ImageWindowWidget::UpdateScrollBars()
 {
    Viewport& model = m_window.Viewport();
-   model.SetSize( viewport()->width(), viewport()->height() );
+   const QSize size = ViewportSizeWithNeededBars();
+   model.SetSize( size.width(), size.height() );
    horizontalScrollBar()->setPageStep( model.Width() );
    verticalScrollBar()->setPageStep( model.Height() );
    horizontalScrollBar()->setRange( 0, std::max( 0, model.ContentWidth() - model.Width() ) );
@@ -324,10 +342,22 @@ bool ImageWindowWidget::viewportEvent( QEvent* event )
    if ( !m_attached )
       return QAbstractScrollArea::viewportEvent( event );
    if ( event->type() == QEvent::Enter )
-      DynamicMode::Instance().MouseEnter( CurrentView() );
+      DeliverEnter( static_cast<const QEnterEvent&>( *event ) );
    else if ( event->type() == QEvent::Leave )
       DynamicMode::Instance().MouseLeave( CurrentView() );
    return QAbstractScrollArea::viewportEvent( event );
+}
+
+// The pointer comes in where it is now, which may be far from where it left
+// (a menu closed over the image, a window above went away): the interface
+// hears of the enter and of the pointer's place, so its drawing follows the
+// pointer rather than show where the pointer was last seen.
+void ImageWindowWidget::DeliverEnter( const QEnterEvent& event )
+{
+   DynamicMode& mode = DynamicMode::Instance();
+   mode.MouseEnter( CurrentView() );
+   mode.MouseMove( CurrentView(), ImagePosition( event.position() ), PlatformButtons( QGuiApplication::mouseButtons() ),
+                   PlatformModifiers( QGuiApplication::keyboardModifiers() ) );
 }
 
 void ImageWindowWidget::mousePressEvent( QMouseEvent* event )
@@ -393,7 +423,13 @@ bool ImageWindowWidget::event( QEvent* event )
          return true;
       }
    }
-   return QAbstractScrollArea::event( event );
+   const bool handled = QAbstractScrollArea::event( event );
+   // The area lays out its scroll bars and viewport for the bars it had; a
+   // window grown so that its viewport keeps its size (a bar less) hears of
+   // no viewport resize, yet may need no bar any more.
+   if ( event->type() == QEvent::Resize )
+      UpdateScrollBars();
+   return handled;
 }
 
 void ImageWindowWidget::keyPressEvent( QKeyEvent* event )

@@ -6,6 +6,7 @@
 #include "gui/RepaintPacer.h"
 
 #include <QAbstractScrollArea>
+#include <QEnterEvent>
 #include <QImage>
 #include <QRegion>
 
@@ -103,7 +104,9 @@ private:
    void Rerender( const QRect& area );
    // A rectangle of the image as the viewport area that shows it.
    QRect ViewportArea( const pcl::DRect& rect ) const;
+   QSize ViewportSizeWithNeededBars() const;
    void UpdateScrollBars();
+   void DeliverEnter( const QEnterEvent& event );
    // Offers a key to the interface in dynamic mode; true when consumed.
    bool OfferKey( const QKeyEvent& event );
 

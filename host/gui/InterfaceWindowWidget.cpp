@@ -1,12 +1,16 @@
 #include "gui/InterfaceWindowWidget.h"
 
+#include "files/FileNames.h"
 #include "gui/NewInstanceButton.h"
 #include "gui/WidgetControl.h"
+#include "interactive/DynamicMode.h"
 #include "interactive/InterfaceDispatch.h"
 #include "interactive/InterfaceInstances.h"
 
+#include <QCloseEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -20,6 +24,7 @@ namespace
 {
 constexpr int minimumPanelWidth = 240;
 constexpr int minimumPanelHeight = 160;
+const std::string instanceExtension = ".json";
 } // namespace
 
 InterfaceWindowWidget::InterfaceWindowWidget( InterfaceWindow& window, QWidget* parent )
@@ -88,19 +93,33 @@ void InterfaceWindowWidget::TitleChanged()
    setWindowTitle( QString::fromStdString( m_window.Title() ) );
 }
 
+// Beside the image windows, the tool window takes the width its contents
+// need and no more.
 void InterfaceWindowWidget::Shown()
 {
    show();
    raise();
+   if ( auto* main = qobject_cast<QMainWindow*>( parentWidget() ) )
+      main->resizeDocks( { this }, { minimumSizeHint().width() }, Qt::Horizontal );
 }
 
 // A new instance is what a person drags out of the window onto an image
 // window; clicked, this host offers to store it as a file.
 void InterfaceWindowWidget::NewInstance()
 {
-   const QString path = QFileDialog::getSaveFileName( this, tr( "Store Instance" ), QString(), tr( "Instances (*.json)" ) );
+   const QString suggested = QString::fromStdString( m_window.Id() + instanceExtension );
+   const QString path = QFileDialog::getSaveFileName( this, tr( "Store Instance" ), suggested, tr( "Instances (*.json)" ) );
    if ( !path.isEmpty() )
-      StoreNewInstance( m_window, path.toStdString() );
+      StoreInstanceAs( path.toStdString() );
+}
+
+bool InterfaceWindowWidget::StoreInstanceAs( const std::string& path )
+{
+   const std::string stored = WithDefaultExtension( path, instanceExtension );
+   if ( !StoreNewInstance( m_window, stored ) )
+      return false;
+   emit InstanceStored( QString::fromStdString( stored ) );
+   return true;
 }
 
 void InterfaceWindowWidget::Execute()
@@ -111,6 +130,26 @@ void InterfaceWindowWidget::Execute()
 void InterfaceWindowWidget::Cancel()
 {
    CallInterface( [&] { m_window.Interface().Cancel(); } );
+}
+
+// Closed while its interface is in dynamic mode, the window asks it to
+// cancel (the interface may ask the person first), so that no session goes
+// on without its controls; the window closes only once the mode has ended.
+void InterfaceWindowWidget::closeEvent( QCloseEvent* event )
+{
+   if ( IsInDynamicMode() )
+      Cancel();
+   if ( IsInDynamicMode() )
+   {
+      event->ignore();
+      return;
+   }
+   QDockWidget::closeEvent( event );
+}
+
+bool InterfaceWindowWidget::IsInDynamicMode() const
+{
+   return DynamicMode::Instance().Interface() == &m_window.Interface();
 }
 
 void InterfaceWindowWidget::Reset()

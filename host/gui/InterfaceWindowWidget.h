@@ -5,6 +5,7 @@
 #include <QDockWidget>
 
 #include <memory>
+#include <string>
 
 class QAbstractButton;
 
@@ -36,10 +37,22 @@ public:
    // The window as a person sees it, title and buttons included, down to the
    // end of its contents.
    QPixmap Picture();
+   // Stores the interface's new instance as JSON (".json" added to a name
+   // without an extension), as a click on New Instance does once a name is
+   // chosen; InstanceStored tells the path. Failures are reported.
+   bool StoreInstanceAs( const std::string& path );
 
    // InterfaceWindowObserver
    void TitleChanged() override;
    void Shown() override;
+
+signals:
+   void InstanceStored( const QString& path );
+
+protected:
+   // The window's close button asks the interface to cancel, as Cancel does;
+   // the window stays while the interface stays in dynamic mode.
+   void closeEvent( QCloseEvent* event ) override;
 
 private:
    void AddButton( QLayout& bar, const QString& name, const QString& text, pcl::InterfaceFeatures feature,
@@ -48,6 +61,7 @@ private:
    void Execute();
    void Cancel();
    void Reset();
+   bool IsInDynamicMode() const;
 
    InterfaceWindow& m_window;
    std::unique_ptr<ControlObject> m_control;

@@ -3,11 +3,13 @@
 #include "core/Console.h"
 #include "core/InstanceStore.h"
 #include "core/ModuleLoader.h"
+#include "files/FileNames.h"
 #include "gui/DialogBoxes.h"
 #include "gui/ImageWindowWidget.h"
 #include "gui/InterfaceWindowWidget.h"
 #include "gui/QtControlToolkit.h"
 #include "gui/StatusBarProgress.h"
+#include "gui/WindowLayout.h"
 #include "imagefiles/FitsImageFile.h"
 #include "interactive/DynamicMode.h"
 #include "interactive/InterfaceDispatch.h"
@@ -18,6 +20,7 @@
 #include "platform/MetaModule.h"
 #include "platform/MetaProcess.h"
 
+#include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QFileDialog>
@@ -25,6 +28,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 
 #include <filesystem>
@@ -36,8 +40,10 @@ namespace
 {
 const QString fitsFilter = QObject::tr( "FITS images (*.fits *.fit *.fts)" );
 const QString instanceFilter = QObject::tr( "Instances (*.json)" );
-constexpr int initialWidth = 1100;
-constexpr int initialHeight = 750;
+const std::string fitsExtension = ".fits";
+// How long the status bar says that a file was saved, in milliseconds;
+// then it shows the dynamic mode again.
+constexpr int savedMessageTime = 8000;
 } // namespace
 
 MainWindow::MainWindow( const LoadedModule& module )
@@ -46,9 +52,12 @@ MainWindow::MainWindow( const LoadedModule& module )
      m_progress( new StatusBarProgress( this ) ), m_modeLabel( new QLabel( this ) )
 {
    setWindowTitle( tr( "Corvane Host" ) );
-   resize( initialWidth, initialHeight );
+   const QRect available = screen()->availableGeometry();
+   resize( InitialMainWindowSize( *screen() ) );
+   move( available.topLeft() + QPoint( available.width() - width(), available.height() - height() ) / 2 );
    m_area->setViewMode( QMdiArea::SubWindowView );
    setCentralWidget( m_area );
+   m_area->viewport()->installEventFilter( this );
    connect( m_area, &QMdiArea::subWindowActivated, this, [this]( QMdiSubWindow* sub ) {
       if ( sub == nullptr )
          return;
@@ -72,6 +81,7 @@ MainWindow::MainWindow( const LoadedModule& module )
    Workspace::Instance().SetObserver( this );
    DynamicMode::Instance().SetObserver( [this] { ShowDynamicMode(); } );
    ShowDynamicMode();
+   UpdateActions( nullptr );
 }
 
 // Nothing may leave a destructor: a failure while the windows close (memory
@@ -94,8 +104,10 @@ void MainWindow::CreateFileMenu()
    menu->addAction( tr( "&Open..." ), QKeySequence::Open, this, &MainWindow::OpenFiles );
    menu->addAction( tr( "Open &Instance..." ), this, &MainWindow::OpenInstance );
    menu->addAction( tr( "Save &As..." ), QKeySequence::SaveAs, this, &MainWindow::SaveActive );
-   menu->addAction( tr( "&Close" ), QKeySequence::Close, this,
-                    [this] { OnActiveWindow( []( ImageWindow& w ) { Workspace::Instance().Close( w ); } ); } );
+   QAction* close = menu->addAction( tr( "&Close" ), this, [this] {
+      OnActiveWindow( []( ImageWindow& w ) { Workspace::Instance().Close( w ); } );
+   } );
+   close->setShortcuts( QKeySequence::Close );
    menu->addSeparator();
    menu->addAction( tr( "&Quit" ), QKeySequence::Quit, this, &QWidget::close );
 }
@@ -103,10 +115,10 @@ void MainWindow::CreateFileMenu()
 void MainWindow::CreateEditMenu()
 {
    QMenu* menu = menuBar()->addMenu( tr( "&Edit" ) );
-   menu->addAction( tr( "&Undo" ), QKeySequence::Undo, this,
-                    [this] { OnActiveWindow( []( ImageWindow& w ) { Workspace::Instance().Undo( w ); } ); } );
-   menu->addAction( tr( "&Redo" ), QKeySequence::Redo, this,
-                    [this] { OnActiveWindow( []( ImageWindow& w ) { Workspace::Instance().Redo( w ); } ); } );
+   m_undo = menu->addAction( tr( "&Undo" ), QKeySequence::Undo, this,
+                             [this] { OnActiveWindow( []( ImageWindow& w ) { Workspace::Instance().Undo( w ); } ); } );
+   m_redo = menu->addAction( tr( "&Redo" ), QKeySequence::Redo, this,
+                             [this] { OnActiveWindow( []( ImageWindow& w ) { Workspace::Instance().Redo( w ); } ); } );
 }
 
 void MainWindow::CreateViewMenu()
@@ -126,21 +138,24 @@ void MainWindow::CreateMaskMenu()
    QMenu* menu = menuBar()->addMenu( tr( "&Mask" ) );
    QMenu* choices = menu->addMenu( tr( "&Select Mask" ) );
    connect( choices, &QMenu::aboutToShow, this, [this, choices] { FillMaskChoices( *choices ); } );
-   menu->addAction( tr( "&Remove Mask" ), this, [this] {
+   m_removeMask = menu->addAction( tr( "&Remove Mask" ), this, [this] {
       OnActiveWindow( []( ImageWindow& w ) { Workspace::Instance().SetMask( w, nullptr ); } );
    } );
-   menu->addAction( tr( "&Enable Mask" ), this, [this] {
+   m_enableMask = menu->addAction( tr( "&Enable Mask" ), this, [this] {
       OnActiveWindow( []( ImageWindow& w ) { Workspace::Instance().EnableMask( w, true ); } );
    } );
-   menu->addAction( tr( "&Disable Mask" ), this, [this] {
+   m_disableMask = menu->addAction( tr( "&Disable Mask" ), this, [this] {
       OnActiveWindow( []( ImageWindow& w ) { Workspace::Instance().EnableMask( w, false ); } );
    } );
-   menu->addAction( tr( "&Invert Mask" ), this, [this] {
+   m_invertMask = menu->addAction( tr( "&Invert Mask" ), this, [this] {
       OnActiveWindow( []( ImageWindow& w ) { Workspace::Instance().InvertMask( w, !w.IsMaskInverted() ); } );
    } );
-   menu->addAction( tr( "S&how Mask" ), this, [this] {
+   m_invertMask->setCheckable( true );
+   m_showMask = menu->addAction( tr( "S&how Mask" ), this, [this] {
       OnActiveWidget( []( ImageWindowWidget& w ) { w.ShowMask( !w.IsMaskShown() ); } );
+      UpdateActions( Workspace::Instance().ActiveWindow() );
    } );
+   m_showMask->setCheckable( true );
 }
 
 // The other open windows of the active window's width and height.
@@ -180,10 +195,33 @@ void MainWindow::CreateInterfaceWindows()
       if ( window == nullptr )
          continue;
       auto* widget = new InterfaceWindowWidget( *window, this );
+      connect( widget, &InterfaceWindowWidget::InstanceStored, this,
+               [this, window]( const QString& path ) { ShowSaved( window->Id() + " instance", path.toStdString() ); } );
       addDockWidget( Qt::RightDockWidgetArea, widget );
       widget->setVisible( window->IsShown() );
       m_interfaceWidgets[process] = widget;
    }
+}
+
+// Undo and Redo say what they would undo or redo on the window, and are
+// enabled only then; the mask actions only when the window has a mask, with
+// check marks for an inverted and a shown mask. Null: no window.
+void MainWindow::UpdateActions( const ImageWindow* active )
+{
+   const ProcessingHistory* history = active != nullptr ? &active->MainView().History() : nullptr;
+   const bool canUndo = history != nullptr && history->CanUndo();
+   const bool canRedo = history != nullptr && history->CanRedo();
+   m_undo->setEnabled( canUndo );
+   m_undo->setText( canUndo ? tr( "&Undo %1" ).arg( QString::fromStdString( history->ProcessId( history->Position() - 1 ) ) )
+                            : tr( "&Undo" ) );
+   m_redo->setEnabled( canRedo );
+   m_redo->setText( canRedo ? tr( "&Redo %1" ).arg( QString::fromStdString( history->ProcessId( history->Position() ) ) )
+                            : tr( "&Redo" ) );
+   const bool hasMask = active != nullptr && active->Mask() != nullptr;
+   for ( QAction* action : { m_removeMask, m_enableMask, m_disableMask, m_invertMask, m_showMask } )
+      action->setEnabled( hasMask );
+   m_invertMask->setChecked( hasMask && active->IsMaskInverted() );
+   m_showMask->setChecked( hasMask && WidgetOf( *active ).IsMaskShown() );
 }
 
 void MainWindow::OnActiveWindow( const std::function<void( ImageWindow& )>& operation )
@@ -209,7 +247,8 @@ void MainWindow::SaveActive()
    ImageWindow* window = Workspace::Instance().ActiveWindow();
    if ( window == nullptr )
       return;
-   const QString path = QFileDialog::getSaveFileName( this, tr( "Save Image" ), QString(), fitsFilter );
+   const QString suggested = QString::fromStdString( window->Id() + fitsExtension );
+   const QString path = QFileDialog::getSaveFileName( this, tr( "Save Image" ), suggested, fitsFilter );
    if ( !path.isEmpty() )
       RunReported( [&] { SaveImage( window->CurrentView(), path.toStdString() ); } );
 }
@@ -255,7 +294,28 @@ ImageWindow& MainWindow::OpenImage( std::string id, const std::string& path )
 
 void MainWindow::SaveImage( View& view, const std::string& path )
 {
-   WriteFitsImage( view.ImageHandle(), path );
+   const std::string saved = WithDefaultExtension( path, fitsExtension );
+   WriteFitsImage( view.ImageHandle(), saved );
+   ShowSaved( view.Id(), saved );
+}
+
+std::vector<std::string> MainWindow::LayoutFaults() const
+{
+   std::vector<const QDockWidget*> toolWindows;
+   for ( const auto& [process, widget] : m_interfaceWidgets )
+      toolWindows.push_back( widget );
+   return corvane_host::LayoutFaults( *this, *m_area, toolWindows );
+}
+
+QString MainWindow::StatusMessage() const
+{
+   return statusBar()->currentMessage();
+}
+
+void MainWindow::ShowSaved( const std::string& what, const std::string& path )
+{
+   statusBar()->showMessage( tr( "Saved %1 as %2" ).arg( QString::fromStdString( what ), QString::fromStdString( path ) ),
+                             savedMessageTime );
 }
 
 bool MainWindow::ImportInstanceFile( const std::string& path )
@@ -304,8 +364,13 @@ void MainWindow::WindowOpened( ImageWindow& window )
    sub->installEventFilter( this );
    m_subWindows[&window] = sub;
    connect( widget, &ImageWindowWidget::Activated, this, [this, sub] { m_area->setActiveSubWindow( sub ); } );
+   // File > Close owns the close keys: the frame's own Close sharing them
+   // would make every press ambiguous, and none would close anything.
+   for ( QAction* action : sub->systemMenu()->actions() )
+      if ( action->shortcuts() == QKeySequence::keyBindings( QKeySequence::Close ) )
+         action->setShortcuts( {} );
    sub->show();
-   sub->adjustSize();
+   PlaceImageWindow( *m_area, *sub );
 }
 
 void MainWindow::WindowClosing( ImageWindow& window )
@@ -315,6 +380,8 @@ void MainWindow::WindowClosing( ImageWindow& window )
       return;
    QMdiSubWindow* sub = found->second;
    m_subWindows.erase( found );
+   if ( m_subWindows.empty() )
+      UpdateActions( nullptr );
    sub->removeEventFilter( this );
    static_cast<ImageWindowWidget*>( sub->widget() )->Detach();
    // The frame may be delivering its own close event: it goes once that is
@@ -328,6 +395,8 @@ void MainWindow::WindowActivated( ImageWindow& window )
    const auto found = m_subWindows.find( &window );
    if ( found != m_subWindows.end() && m_area->activeSubWindow() != found->second )
       m_area->setActiveSubWindow( found->second );
+   if ( found != m_subWindows.end() )
+      UpdateActions( &window );
 }
 
 void MainWindow::WindowChanged( ImageWindow& window )
@@ -342,11 +411,15 @@ void MainWindow::WindowChanged( ImageWindow& window )
                   .arg( window.IsMaskEnabled() ? QString() : tr( ", disabled" ) )
                   .arg( window.IsMaskInverted() ? tr( ", inverted" ) : QString() );
    found->second->setWindowTitle( title );
+   if ( &window == Workspace::Instance().ActiveWindow() )
+      UpdateActions( &window );
 }
 
 // Closing an image window's frame asks the workspace, which may refuse.
 bool MainWindow::eventFilter( QObject* watched, QEvent* event )
 {
+   if ( watched == m_area->viewport() && event->type() == QEvent::Resize )
+      FitImageWindows( *m_area );
    if ( event->type() == QEvent::Close )
       for ( const auto& [window, sub] : m_subWindows )
          if ( sub == watched )

@@ -8,7 +8,9 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
+class QAction;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
@@ -45,7 +47,13 @@ public:
    // Opens a FITS image as the window id (a name made from the file's when
    // empty); throws pcl::Error.
    ImageWindow& OpenImage( std::string id, const std::string& path );
+   // Writes the view's image as FITS (".fits" added to a name without an
+   // extension) and says so in the status bar; throws pcl::Error.
    void SaveImage( View& view, const std::string& path );
+   // What a person could not see of the windows (see WindowLayout.h).
+   std::vector<std::string> LayoutFaults() const;
+   // The status bar's word on the last save.
+   QString StatusMessage() const;
    // Reads a stored instance and offers it to the interface of its process
    // (validation, then import), as File > Open Instance does; failures are
    // reported. True when the interface imported it.
@@ -76,6 +84,7 @@ private:
    void CreateProcessMenu();
    void CreateInterfaceWindows();
    void FillMaskChoices( QMenu& menu );
+   void UpdateActions( const ImageWindow* active );
    // Runs an operation on the active window, if there is one.
    void OnActiveWindow( const std::function<void( ImageWindow& )>& operation );
    void OnActiveWidget( const std::function<void( ImageWindowWidget& )>& operation );
@@ -84,6 +93,7 @@ private:
    void OpenInstance();
    void ExecuteInstanceFile();
    void ShowDynamicMode();
+   void ShowSaved( const std::string& what, const std::string& path );
    std::string UniqueWindowId( const std::string& path ) const;
 
    const LoadedModule& m_module;
@@ -92,6 +102,13 @@ private:
    std::unique_ptr<QtControlToolkit> m_controls;
    StatusBarProgress* m_progress;
    QLabel* m_modeLabel;
+   QAction* m_undo = nullptr;
+   QAction* m_redo = nullptr;
+   QAction* m_removeMask = nullptr;
+   QAction* m_enableMask = nullptr;
+   QAction* m_disableMask = nullptr;
+   QAction* m_invertMask = nullptr;
+   QAction* m_showMask = nullptr;
    std::map<const ImageWindow*, QMdiSubWindow*> m_subWindows;
    std::map<const pcl::MetaProcess*, InterfaceWindowWidget*> m_interfaceWidgets;
 };

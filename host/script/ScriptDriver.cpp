@@ -171,13 +171,14 @@ const std::map<std::string, ScriptDriver::Command>& ScriptDriver::Commands()
       { "mask-disable", { 1, 1, "mask-disable WINDOW", &ScriptDriver::MaskDisable } },
       { "mask-invert", { 2, 2, "mask-invert WINDOW on|off", &ScriptDriver::MaskInvert } },
       { "launch", { 0, 0, "launch", &ScriptDriver::Launch } },
-      { "enter", { 1, 1, "enter VIEW", &ScriptDriver::Enter } },
+      { "enter", { 1, 3, "enter VIEW [X Y]", &ScriptDriver::Enter } },
       { "leave", { 1, 1, "leave VIEW", &ScriptDriver::Leave } },
       { "move", { 3, 4, "move VIEW X Y [left|right|middle]", &ScriptDriver::Move } },
       { "press", { 3, 4, "press VIEW X Y [left|right|middle]", &ScriptDriver::Press } },
       { "release", { 3, 4, "release VIEW X Y [left|right|middle]", &ScriptDriver::Release } },
       { "key", { 2, 2, "key VIEW KEYS", &ScriptDriver::Key } },
       { "cancel", { 0, 0, "cancel", &ScriptDriver::CancelButton } },
+      { "close-interface", { 0, 0, "close-interface", &ScriptDriver::CloseInterface } },
       { "execute", { 0, 0, "execute", &ScriptDriver::ExecuteButton } },
       { "reset", { 0, 0, "reset", &ScriptDriver::ResetButton } },
       { "new-instance", { 1, 1, "new-instance INSTANCE.json", &ScriptDriver::NewInstance } },
@@ -197,6 +198,8 @@ const std::map<std::string, ScriptDriver::Command>& ScriptDriver::Commands()
       { "set", { 2, 2, "set CONTROL VALUE", &ScriptDriver::Set } },
       { "click", { 1, 1, "click CONTROL", &ScriptDriver::Click } },
       { "expect-label", { 1, SIZE_MAX, "expect-label TEXT...", &ScriptDriver::ExpectLabel } },
+      { "expect-status", { 1, SIZE_MAX, "expect-status TEXT...", &ScriptDriver::ExpectStatus } },
+      { "expect-layout", { 0, 0, "expect-layout", &ScriptDriver::ExpectLayout } },
    };
    return commands;
 }
@@ -320,28 +323,38 @@ void ScriptDriver::Redo( const Arguments& a )
 
 // --- Masks --------------------------------------------------------------------
 
+// The Mask menu offers what changes a mask only for a window that has one.
+ImageWindow& ScriptDriver::MaskedWindowNamed( const std::string& name, const char* command ) const
+{
+   ImageWindow& window = WindowNamed( name );
+   if ( window.Mask() == nullptr )
+      throw ScriptError{ "the window '" + Shown( name ) + "' has no mask: the Mask menu does not offer " + command
+                         + " for it" };
+   return window;
+}
+
 void ScriptDriver::Mask( const Arguments& a )
 {
-   ImageWindow& window = WindowNamed( a[0] );
+   ImageWindow& window = a[1] == "none" ? MaskedWindowNamed( a[0], "Remove Mask" ) : WindowNamed( a[0] );
    ImageWindow* mask = a[1] == "none" ? nullptr : &WindowNamed( a[1] );
    RunReported( [&] { Workspace::Instance().SetMask( window, mask ); } );
 }
 
 void ScriptDriver::MaskEnable( const Arguments& a )
 {
-   ImageWindow& window = WindowNamed( a[0] );
+   ImageWindow& window = MaskedWindowNamed( a[0], "Enable Mask" );
    RunReported( [&] { Workspace::Instance().EnableMask( window, true ); } );
 }
 
 void ScriptDriver::MaskDisable( const Arguments& a )
 {
-   ImageWindow& window = WindowNamed( a[0] );
+   ImageWindow& window = MaskedWindowNamed( a[0], "Disable Mask" );
    RunReported( [&] { Workspace::Instance().EnableMask( window, false ); } );
 }
 
 void ScriptDriver::MaskInvert( const Arguments& a )
 {
-   ImageWindow& window = WindowNamed( a[0] );
+   ImageWindow& window = MaskedWindowNamed( a[0], "Invert Mask" );
    const bool invert = OnOff( a[1] );
    RunReported( [&] { Workspace::Instance().InvertMask( window, invert ); } );
 }
@@ -386,6 +399,12 @@ void ScriptDriver::ExecuteButton( const Arguments& )
 void ScriptDriver::ResetButton( const Arguments& )
 {
    ClickInterfaceButton( "reset" );
+}
+
+// The interface window's own close button.
+void ScriptDriver::CloseInterface( const Arguments& )
+{
+   OpenInterfaceWidget().close();
 }
 
 // --- The interface's controls ---------------------------------------------------
@@ -449,7 +468,7 @@ void ScriptDriver::ExpectLabel( const Arguments& a )
 // What a click on New Instance stores, without the file dialog.
 void ScriptDriver::NewInstance( const Arguments& a )
 {
-   StoreNewInstance( OpenInterfaceWidget().Window(), PathOf( a[0] ) );
+   OpenInterfaceWidget().StoreInstanceAs( PathOf( a[0] ) );
 }
 
 // The new-instance button dragged onto the window and dropped there: the
@@ -493,11 +512,20 @@ void ScriptDriver::ExpectDynamic( const Arguments& a )
 
 // --- Events on views ----------------------------------------------------------
 
+// The pointer enters at the viewport's top left corner, or at X Y.
 void ScriptDriver::Enter( const Arguments& a )
 {
+   if ( a.size() == 2 )
+      throw ScriptError{ "usage: enter VIEW [X Y]" };
    View& view = ViewNamed( a[0] );
    QWidget* viewport = m_mainWindow.WidgetOf( view.Window() ).viewport();
-   QEnterEvent event( QPointF( 0, 0 ), QPointF( 0, 0 ), viewport->mapToGlobal( QPointF( 0, 0 ) ) );
+   QPointF at( 0, 0 );
+   if ( a.size() == 3 )
+   {
+      const pcl::DPoint position = view.Window().Viewport().ImageToViewport( PointerPosition( view, a ) );
+      at = QPointF( position.x, position.y );
+   }
+   QEnterEvent event( at, at, viewport->mapToGlobal( at ) );
    QApplication::sendEvent( viewport, &event );
 }
 
@@ -572,6 +600,30 @@ void ScriptDriver::ExpectMessage( const Arguments& a )
    if ( m_dialogs.LastMessage().find( text ) == std::string::npos )
       throw ScriptError{ "expected a message showing '" + Shown( text ) + "', the last one showed '"
                          + Shown( m_dialogs.LastMessage() ) + "'" };
+}
+
+void ScriptDriver::ExpectStatus( const Arguments& a )
+{
+   const std::string text = JoinedWords( a );
+   const std::string shown = m_mainWindow.StatusMessage().toStdString();
+   if ( shown.find( text ) == std::string::npos )
+      throw ScriptError{ "expected the status bar to show '" + Shown( text ) + "', it shows '" + Shown( shown ) + "'" };
+}
+
+// What a person sees of the windows on the screen: the main window within
+// the screen's available area, each image window's title bar shown whole,
+// each image window showing its whole image unless it reaches the edge of
+// the image area, and the interface window no wider than its controls need.
+void ScriptDriver::ExpectLayout( const Arguments& )
+{
+   QApplication::processEvents();
+   const std::vector<std::string> faults = m_mainWindow.LayoutFaults();
+   if ( faults.empty() )
+      return;
+   std::string text;
+   for ( const std::string& fault : faults )
+      text += ( text.empty() ? "" : "; " ) + fault;
+   throw ScriptError{ "the windows are not laid out as a person needs: " + text };
 }
 
 // --- Images and pictures ------------------------------------------------------

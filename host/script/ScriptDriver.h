@@ -74,6 +74,7 @@ private:
    void CancelButton( const Arguments& a );
    void ExecuteButton( const Arguments& a );
    void ResetButton( const Arguments& a );
+   void CloseInterface( const Arguments& a );
    void NewInstance( const Arguments& a );
    void ApplyNewInstance( const Arguments& a );
    void Import( const Arguments& a );
@@ -91,9 +92,13 @@ private:
    void Set( const Arguments& a );
    void Click( const Arguments& a );
    void ExpectLabel( const Arguments& a );
+   void ExpectStatus( const Arguments& a );
+   void ExpectLayout( const Arguments& a );
 
    // Words
    ImageWindow& WindowNamed( const std::string& name ) const;
+   // The window, which must have a mask for the Mask menu's command.
+   ImageWindow& MaskedWindowNamed( const std::string& name, const char* command ) const;
    // WINDOW or WINDOW/PREVIEW, made the window's current view.
    View& ViewNamed( const std::string& name ) const;
    std::string PathOf( const std::string& word ) const;

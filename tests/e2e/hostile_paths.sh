@@ -57,6 +57,8 @@ cases=(
   "'$out/folder': it is a directory, not a regular file|execute $in/dab.json $in/image.fits -o $out/folder"
   "the folder '$out/missing' does not exist|instance $in/dab.json -o $out/missing/out.json"
   "the folder '$out/missing' does not exist|execute $in/dab.json $in/image.fits -o $out/missing/out.fits"
+  "Cannot write '/proc/out.fits': the folder '/proc' does not take new files.|execute $in/dab.json $in/image.fits -o /proc/out.fits"
+  "Cannot write '/proc/out.json': the folder '/proc' does not take new files.|instance $in/dab.json -o /proc/out.json"
   # Inputs that are not regular files.
   "Cannot read '/dev/zero': it is a character device, not a regular file|instance /dev/zero -o $out/new.json"
   "Cannot read '$in/fifo': it is a FIFO, not a regular file|instance $in/fifo -o $out/new.json"

@@ -7,6 +7,11 @@ set -euo pipefail
 source "$(dirname "$0")/common.bash"
 
 fits make "$work/dark.fits" -32 0 200 150 0 0
+# A screen of 1700 x 1000 pixels, large enough at both ratios for the image
+# window beside the interface window.
+cat > "$work/screen.json" <<'EOF2'
+{ "screens": [ { "name": "large", "x": 0, "y": 0, "width": 1700, "height": 1000, "logicalDpi": 96, "logicalBaseDpi": 96 } ] }
+EOF2
 cat > "$work/cursor.script" <<'EOF2'
 open dark dark.fits
 launch
@@ -19,7 +24,7 @@ screenshot screen.png
 render dark view.png
 EOF2
 for ratio in 1 2; do
-  QT_SCALE_FACTOR=$ratio "$host" script "$work/cursor.script" 2>"$work/err.txt" \
+  QT_QPA_PLATFORM="offscreen:configfile=$work/screen.json" QT_SCALE_FACTOR=$ratio "$host" script "$work/cursor.script" 2>"$work/err.txt" \
     || fail "script failed at ratio $ratio: $(cat "$work/err.txt")"
   mv "$work/screen.png" "$work/screen-$ratio.png"
   mv "$work/view.png" "$work/view-$ratio.png"

@@ -28,6 +28,7 @@ EOF2
 "$host" script "$work/session.script" 2>"$work/err.txt" || fail "session failed: $(cat "$work/err.txt")"
 size() { od -An -tu1 -j16 -N8 "$1" | awk '{ print $1*16777216+$2*65536+$3*256+$4 "x" $5*16777216+$6*65536+$7*256+$8 }'; }
 [ "$(size "$work/sky-render.png")" = "640x400" ] || fail "render is $(size "$work/sky-render.png")"
-[ "$(size "$work/screenshot.png")" = "1100x750" ] || fail "screenshot is $(size "$work/screenshot.png")"
+# The main window takes most of the offscreen platform's screen of 800 x 800.
+[ "$(size "$work/screenshot.png")" = "720x720" ] || fail "screenshot is $(size "$work/screenshot.png")"
 cmp -s "$work/sky-render.png" "$work/before.png" && fail "the render shows no painting"
 echo "script pictures: ok"

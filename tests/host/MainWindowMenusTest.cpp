@@ -1,0 +1,147 @@
+// The main window's menus as a person finds them: each key sequence belongs
+// to one action, Edit offers to undo or redo only what the active window has
+// (and says what), the Mask menu's actions only for a window with a mask,
+// with check marks that tell its state.
+
+#include "HostTestImages.h"
+#include "LoadedCorvane.h"
+#include "QtTestApplication.h"
+#include "core/ImageWindow.h"
+#include "core/InstanceStore.h"
+#include "gui/ImageWindowWidget.h"
+#include "gui/MainWindow.h"
+#include "interactive/Workspace.h"
+
+#include <QAction>
+#include <QMdiSubWindow>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+namespace
+{
+
+using corvane_host::ImageWindow;
+using corvane_host::MainWindow;
+using corvane_host::Workspace;
+
+class MainWindowMenusTest : public ::testing::Test
+{
+protected:
+   void SetUp() override
+   {
+      QtTestApplication();
+      m_main = std::make_unique<MainWindow>( LoadedCorvane() );
+   }
+
+   void TearDown() override { m_main.reset(); }
+
+   ImageWindow& Open( const std::string& id )
+   {
+      return Workspace::Instance().Open( id, FilledImage<pcl::FloatPixelTraits>( 64, 48, 1, pcl::ColorSpace::Gray, 0.5f ) );
+   }
+
+   // The menu action whose text, without its mnemonic, begins so.
+   QAction& Action( const QString& text ) const
+   {
+      for ( QAction* action : m_main->findChildren<QAction*>() )
+         if ( action->text().remove( '&' ).startsWith( text ) )
+            return *action;
+      ADD_FAILURE() << "no action " << text.toStdString();
+      static QAction none;
+      return none;
+   }
+
+   std::unique_ptr<MainWindow> m_main;
+};
+
+TEST_F( MainWindowMenusTest, EveryKeySequenceBelongsToOneAction )
+{
+   Open( "a" );
+   Open( "b" );  // each image window's frame has a menu of its own
+   std::map<QString, QString> owners;
+   for ( const QAction* action : m_main->findChildren<QAction*>() )
+      for ( const QKeySequence& keys : action->shortcuts() )
+      {
+         const QString name = keys.toString();
+         const auto [owner, first] = owners.emplace( name, action->text() );
+         EXPECT_TRUE( first ) << name.toStdString() << " belongs to " << owner->second.toStdString() << " and to "
+                              << action->text().toStdString();
+      }
+   EXPECT_EQ( owners.count( QKeySequence( QKeySequence::Close ).toString() ), 1u );
+}
+
+TEST_F( MainWindowMenusTest, UndoAndRedoSayWhatTheyWouldDoOnTheActiveWindow )
+{
+   QAction& undo = Action( "Undo" );
+   QAction& redo = Action( "Redo" );
+   EXPECT_FALSE( undo.isEnabled() );  // no window
+   EXPECT_FALSE( redo.isEnabled() );
+
+   ImageWindow& painted = Open( "painted" );
+   EXPECT_FALSE( undo.isEnabled() );  // nothing done yet
+   EXPECT_EQ( undo.text(), "&Undo" );
+   const auto instance = corvane_host::RestoreInstance(
+      LoadedCorvane(), StoredPainting( { { 0, 10, 10 } }, { { 3, "0.5", "1", 1 } } ) );
+   Workspace::Instance().Apply( *instance, painted.MainView() );
+   EXPECT_TRUE( undo.isEnabled() );
+   EXPECT_EQ( undo.text(), "&Undo Corvane" );
+   EXPECT_FALSE( redo.isEnabled() );
+
+   undo.trigger();
+   EXPECT_FALSE( undo.isEnabled() );
+   EXPECT_TRUE( redo.isEnabled() );
+   EXPECT_EQ( redo.text(), "&Redo Corvane" );
+
+   Open( "other" );  // the active window's history, not the last one used
+   EXPECT_FALSE( redo.isEnabled() );
+   Workspace::Instance().Activate( painted );
+   EXPECT_TRUE( redo.isEnabled() );
+   redo.trigger();
+   EXPECT_EQ( painted.MainView().History().Position(), 1u );
+
+   Workspace::Instance().Close( *Workspace::Instance().FindWindow( "other" ) );
+   Workspace::Instance().Close( painted );
+   EXPECT_FALSE( undo.isEnabled() );
+}
+
+TEST_F( MainWindowMenusTest, MaskActionsOnlyForAWindowWithAMaskAndCheckedByItsState )
+{
+   ImageWindow& image = Open( "image" );
+   ImageWindow& mask = Open( "mask" );
+   Workspace::Instance().Activate( image );
+   const QStringList maskActions = { "Remove Mask", "Enable Mask", "Disable Mask", "Invert Mask", "Show Mask" };
+   for ( const QString& name : maskActions )
+      EXPECT_FALSE( Action( name ).isEnabled() ) << name.toStdString();
+
+   Workspace::Instance().SetMask( image, &mask );
+   for ( const QString& name : maskActions )
+      EXPECT_TRUE( Action( name ).isEnabled() ) << name.toStdString();
+   QAction& invert = Action( "Invert Mask" );
+   QAction& show = Action( "Show Mask" );
+   EXPECT_FALSE( invert.isChecked() );
+   EXPECT_FALSE( show.isChecked() );
+
+   invert.trigger();
+   EXPECT_TRUE( image.IsMaskInverted() );
+   EXPECT_TRUE( invert.isChecked() );
+   show.trigger();
+   EXPECT_TRUE( m_main->WidgetOf( image ).IsMaskShown() );
+   EXPECT_TRUE( show.isChecked() );
+
+   Workspace::Instance().Activate( mask );  // a window without a mask of its own
+   EXPECT_FALSE( invert.isEnabled() );
+   EXPECT_FALSE( invert.isChecked() );
+   Workspace::Instance().Activate( image );
+   EXPECT_TRUE( invert.isChecked() );
+
+   Action( "Remove Mask" ).trigger();
+   EXPECT_EQ( image.Mask(), nullptr );
+   for ( const QString& name : maskActions )
+      EXPECT_FALSE( Action( name ).isEnabled() ) << name.toStdString();
+   EXPECT_FALSE( show.isChecked() );
+}
+
+} // namespace
