@@ -1,0 +1,25 @@
+#pragma once
+
+namespace corvane_host
+{
+
+// The FITS library reads the compression keywords of a tile-compressed image
+// as soon as it moves to its HDU, or past it to count a file's HDUs, and
+// divides by some of them: a tile size or a Rice block size of 0 kills the
+// process, and a huge tile size makes it allocate beyond reason. So before
+// the library moves anywhere, this reads the header cards of every HDU from
+// the open descriptor itself (2880-byte blocks of 80-character cards, from
+// one header to the next by the size of each HDU's data) and checks every
+// tile-compressed image (ZIMAGE = T): ZBITPIX a valid BITPIX, ZNAXIS from 1
+// to the library's most axes, each ZNAXISn and ZTILEn positive, a tile of
+// no more samples than the image (or than a small spare, for a small image),
+// as many table rows as tiles, a compression type the library knows and, for
+// Rice, a positive block size (ZVAL1). False when one is damaged.
+//
+// A header that cannot be walked (no END card before the end of the file,
+// structural keywords missing or out of range) ends the walk: what follows
+// is left to the library, which refuses it in turn. Reads never go past the
+// end of the file, and each step moves at least one block forward.
+bool CompressedHeadersSound( int descriptor );
+
+} // namespace corvane_host
