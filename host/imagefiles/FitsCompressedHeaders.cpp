@@ -36,6 +36,20 @@ std::string_view Trimmed( std::string_view text )
    return text;
 }
 
+// A card's keyword as the library finds it, leniently: the text up to a
+// blank or an equals sign (after "HIERARCH " for a long name), whatever its
+// case. Its value, if any, follows the first equals sign of the card (the
+// library reads "ZTILE1= 0" or "ZTILE1  =0" as the standard "ZTILE1  = 0").
+std::string KeywordOf( std::string_view card )
+{
+   if ( card.starts_with( "HIERARCH " ) )
+      card = Trimmed( card.substr( 9 ) );
+   std::string keyword( card.substr( 0, card.find_first_of( " =" ) ) );
+   for ( char& c : keyword )
+      c = char( std::toupper( static_cast<unsigned char>( c ) ) );
+   return keyword;
+}
+
 // The keywords the walk and the check read: the structure of an HDU and the
 // compression keywords, NAXISn, ZNAXISn and ZTILEn with any number n. Others
 // are not kept, so a header of many cards costs no memory.
@@ -115,13 +129,14 @@ struct Header
    bool True( std::string_view keyword ) const { return Text( keyword ) == "T"; }
 };
 
-// Reads `bytes.size()` bytes at `offset`; false on any failure or short read.
-bool ReadAt( int descriptor, int64_t offset, std::array<char, blockBytes>& bytes )
+// Reads `count` bytes at `offset` into `bytes`; false on any failure or short
+// read.
+bool ReadAt( int descriptor, int64_t offset, std::size_t count, char* bytes )
 {
    std::size_t done = 0;
-   while ( done < bytes.size() )
+   while ( done < count )
    {
-      const ssize_t n = pread( descriptor, bytes.data() + done, bytes.size() - done, off_t( offset + int64_t( done ) ) );
+      const ssize_t n = pread( descriptor, bytes + done, count - done, off_t( offset + int64_t( done ) ) );
       if ( n < 0 && errno == EINTR )
          continue;
       if ( n <= 0 )
@@ -131,36 +146,41 @@ bool ReadAt( int descriptor, int64_t offset, std::array<char, blockBytes>& bytes
    return true;
 }
 
-// The header that begins at `start`: blocks of cards up to the END card. None
-// when the file ends first, or its first card is not the one an HDU's header
-// begins with (SIMPLE for the first, XTENSION for the others).
+// The header that begins at `start`: blocks of cards up to the END card, or
+// up to the end of the file, as far as the library reads one too (a last
+// block cut short reads as if filled with blanks). None when its first card
+// is not the one an HDU's header begins with (SIMPLE for the first, XTENSION
+// for the others), or the file cannot be read.
 std::optional<Header> ReadHeader( int descriptor, int64_t start, int64_t fileSize )
 {
    Header header;
    std::array<char, blockBytes> block;
-   for ( int64_t offset = start; fileSize - offset >= blockBytes; offset += blockBytes )
+   for ( int64_t offset = start; offset < fileSize; offset += blockBytes )
    {
-      if ( !ReadAt( descriptor, offset, block ) )
+      block.fill( ' ' );
+      if ( !ReadAt( descriptor, offset, std::size_t( std::min( blockBytes, fileSize - offset ) ), block.data() ) )
          return std::nullopt;
       for ( std::size_t at = 0; at < block.size(); at += cardBytes )
       {
          const std::string_view card( block.data() + at, cardBytes );
-         const std::string_view keyword = Trimmed( card.substr( 0, 8 ) );
+         const std::string keyword = KeywordOf( card );
          if ( offset == start && at == 0 && keyword != ( start == 0 ? "SIMPLE" : "XTENSION" ) )
             return std::nullopt;
-         if ( keyword == "END" )
+         if ( card.starts_with( "END     " ) )
          {
             header.dataStart = offset + blockBytes;
             return header;
          }
-         if ( card.substr( 8, 2 ) != "= " || !Wanted( keyword ) )
+         const std::size_t equals = card.find( '=' );
+         if ( equals == std::string_view::npos || !Wanted( keyword ) )
             continue;
-         const std::string value = ValueText( card.substr( 10 ) );
+         const std::string value = ValueText( card.substr( equals + 1 ) );
          const auto [kept, added] = header.cards.emplace( keyword, value );
          header.conflicting |= !added && keyword.starts_with( 'Z' ) && kept->second != value;
       }
    }
-   return std::nullopt;
+   header.dataStart = fileSize;
+   return header;
 }
 
 bool ValidBitpix( std::optional<int64_t> bitpix )
@@ -243,6 +263,23 @@ bool CompressionSound( const Header& header )
    return blockSize && *blockSize >= 1 && *blockSize <= INT32_MAX;
 }
 
+// Every header that begins a block after the first, checked: where the
+// sizes of an HDU's data cannot be followed (not numbers, or beyond 64 bits),
+// the library computes them all the same, with arithmetic that wraps, and
+// may land on any block. A header's blocks are read once: the next block
+// looked at is the one after its END card.
+bool EveryCompressedHeaderSound( int descriptor, int64_t fileSize )
+{
+   for ( int64_t start = blockBytes; start < fileSize; )
+   {
+      const std::optional<Header> header = ReadHeader( descriptor, start, fileSize );
+      if ( header && header->True( "ZIMAGE" ) && !CompressionSound( *header ) )
+         return false;
+      start = header ? header->dataStart : start + blockBytes;
+   }
+   return true;
+}
+
 } // namespace
 
 bool CompressedHeadersSound( int descriptor )
@@ -251,15 +288,16 @@ bool CompressedHeadersSound( int descriptor )
    if ( fstat( descriptor, &status ) != 0 )
       return true;  // nothing can be read here; the library reports the failure
    const int64_t fileSize = status.st_size;
-   int64_t start = 0;
-   while ( start < fileSize )
+   for ( int64_t start = 0; start < fileSize; )
    {
       const std::optional<Header> header = ReadHeader( descriptor, start, fileSize );
-      const std::optional<int64_t> bytes = header ? DataBytes( *header, start == 0 ) : std::nullopt;
-      if ( !bytes )
+      if ( !header )
          return true;
       if ( start != 0 && header->True( "ZIMAGE" ) && !CompressionSound( *header ) )
          return false;
+      const std::optional<int64_t> bytes = DataBytes( *header, start == 0 );
+      if ( !bytes )
+         return EveryCompressedHeaderSound( descriptor, fileSize );
       if ( *bytes > fileSize - header->dataStart )
          return true;
       start = header->dataStart + ( *bytes + blockBytes - 1 ) / blockBytes * blockBytes;

@@ -16,10 +16,14 @@ namespace corvane_host
 // as many table rows as tiles, a compression type the library knows and, for
 // Rice, a positive block size (ZVAL1). False when one is damaged.
 //
-// A header that cannot be walked (no END card before the end of the file,
-// structural keywords missing or out of range) ends the walk: what follows
-// is left to the library, which refuses it in turn. Reads never go past the
-// end of the file, and each step moves at least one block forward.
+// The cards are read as leniently as the library reads them (keywords in
+// any case, an equals sign anywhere), and a compression keyword given twice
+// with different values is damage too: the library may read either. Where
+// the walk ends (no next header, or data beyond the end of the file), the
+// library's count ends too; where it cannot follow the sizes of an HDU's
+// data (not numbers, or beyond 64 bits, which the library wraps), every
+// block that begins a header is checked instead. Reads never go past the
+// end of the file, and every step moves at least one block forward.
 bool CompressedHeadersSound( int descriptor );
 
 } // namespace corvane_host
