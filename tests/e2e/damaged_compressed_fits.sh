@@ -21,16 +21,6 @@ for bits in 8 16 32; do
 done
 fits rice "$work/damaged-long.fits" 32 1000000 1 0 77 255
 
-echo "previous" > "$work/out.fits"
-for name in damaged-8 damaged-16 damaged-32 damaged-long; do
-  status=0
-  "$host" execute "$work/none.json" "$work/$name.fits" -o "$work/out.fits" 2>"$work/err.txt" || status=$?
-  [ "$status" -eq 1 ] || fail "$name: exit status $status: $(cat "$work/err.txt")"
-  grep -qF "Cannot read FITS file '$work/$name.fits': damaged compressed image data." "$work/err.txt" \
-    || fail "$name: $(cat "$work/err.txt")"
-  [ "$(cat "$work/out.fits")" = "previous" ] || fail "$name: the previous output was touched"
-done
-
 # One row per damaged header: its name, its planes (0: a 2-D image) and the
 # keywords changed in the compressed HDU of a sound 20 x 10 image.
 damaged_headers=(
@@ -53,6 +43,14 @@ damaged_headers=(
   "bitpix-7 0 ZBITPIX=7"
   "compression-unknown 0 ZCMPTYPE='RICE_9'"
 )
+damaged=(damaged-8 damaged-16 damaged-32 damaged-long)
+for row in "${damaged_headers[@]}"; do
+  read -r name planes changes <<< "$row"
+  # shellcheck disable=SC2086 # the changes are separate words
+  fits rice "$work/$name.fits" 16 20 10 "$planes" 77 - $changes
+  damaged+=("$name")
+done
+
 # A tile larger than the image along an axis is sound: the library writes
 # such tiles when asked for them.
 fits rice "$work/tile-beyond-width.fits" 16 20 10 0 77 - ZTILE1=64
@@ -60,12 +58,11 @@ fits rice "$work/tile-beyond-width.fits" 16 20 10 0 77 - ZTILE1=64
   || fail "a tile beyond the image's width refused: $(cat "$work/err.txt")"
 fits expect "$work/out.fits" 19 9 0 77
 
-echo "open sound sound-16.fits" > "$work/open.script"
+# Each damaged file is refused by execute (status 1, the previous output
+# untouched) and by the script's open (the window keeps its image).
 echo "previous" > "$work/out.fits"
-for row in "${damaged_headers[@]}"; do
-  read -r name planes changes <<< "$row"
-  # shellcheck disable=SC2086 # the changes are separate words
-  fits rice "$work/$name.fits" 16 20 10 "$planes" 77 - $changes
+echo "open sound sound-16.fits" > "$work/open.script"
+for name in "${damaged[@]}"; do
   status=0
   "$host" execute "$work/none.json" "$work/$name.fits" -o "$work/out.fits" 2>"$work/err.txt" || status=$?
   [ "$status" -eq 1 ] || fail "$name: exit status $status: $(cat "$work/err.txt")"
@@ -75,12 +72,6 @@ for row in "${damaged_headers[@]}"; do
   printf 'open sound %s.fits\nexpect-message Cannot read FITS file\nexpect-message damaged compressed image data\n' \
     "$name" >> "$work/open.script"
 done
-
-cat >> "$work/open.script" <<'EOF2'
-open sound damaged-long.fits
-expect-message Cannot read FITS file
-expect-message damaged compressed image data
-expect-image sound sound-16.fits
-EOF2
+echo "expect-image sound sound-16.fits" >> "$work/open.script"
 "$host" script "$work/open.script" 2>"$work/err.txt" || fail "open.script failed: $(cat "$work/err.txt")"
 echo "damaged compressed FITS: ok"
