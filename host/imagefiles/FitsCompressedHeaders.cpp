@@ -115,7 +115,7 @@ struct Header
          c = c == 'D' || c == 'd' ? 'E' : c;
       double number = 0;
       const auto [last, error] = std::from_chars( text.data(), end, number );
-      if ( text.empty() || error != std::errc() || last != end || !std::isfinite( number ) || std::trunc( number ) != number
+      if ( error != std::errc() || last != end || !std::isfinite( number ) || std::trunc( number ) != number
            || std::abs( number ) > 0x1p62 )
          return std::nullopt;
       return int64_t( number );
