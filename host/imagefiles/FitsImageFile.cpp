@@ -2,6 +2,7 @@
 
 #include "files/AtomicFile.h"
 #include "files/RegularFiles.h"
+#include "imagefiles/FitsCompressedHeaders.h"
 #include "imagefiles/FitsDescriptorDriver.h"
 #include "imagefiles/RiceCode.h"
 #include "platform/Error.h"
@@ -196,6 +197,11 @@ void CheckDataSize( const FitsFile& file, int bitpix, const long* axes, int axis
                         + " bytes after its header." );
 }
 
+pcl::Error DamagedCompressedImage( const std::string& path )
+{
+   return pcl::Error( "Cannot read FITS file '" + path + "': damaged compressed image data." );
+}
+
 // The tiles of a compressed image: how many there are, and how many samples
 // tile `index` (from 0, the first axis fastest) holds, cut at the image's
 // edges. The count is 0 when the layout makes no sense (or overflows).
@@ -236,9 +242,7 @@ void RefuseDamagedRiceTiles( const FitsFile& file, int descriptor )
    if ( !fits_is_compressed_image( file.Get(), &status ) || layout.compress_type != RICE_1
         || layout.cn_compressed < 1 )
       return;
-   auto refuse = [&] {
-      throw pcl::Error( "Cannot read FITS file '" + file.Path() + "': damaged compressed image data." );
-   };
+   auto refuse = [&] { throw DamagedCompressedImage( file.Path() ); };
    struct stat fileStatus = {};
    if ( fstat( descriptor, &fileStatus ) != 0 )
       throw pcl::Error( "Cannot read FITS file '" + file.Path() + "': " + std::strerror( errno ) );
@@ -321,6 +325,8 @@ pcl::GenericImage<P> AllocatedImage( const std::string& path, long width, long h
 pcl::ImageVariant ReadFitsImage( const std::string& path )
 {
    const FileDescriptor descriptor = OpenRegularFile( path );
+   if ( !CompressedHeadersSound( descriptor.Get() ) )
+      throw DamagedCompressedImage( path );
    FitsFile file( descriptor.Get(), path, FitsFile::Mode::Read );
    MoveToFirstImage( file );
    int status = 0, bitpix = 0, naxis = 0;

@@ -17,11 +17,15 @@
       everywhere (BITPIX -32 or 8).
   fits.py table OUT
       writes an empty primary HDU followed by a binary table of one row.
-  fits.py rice OUT BITPIX WIDTH HEIGHT VALUE [FILL]
-      writes an image holding VALUE everywhere (BITPIX 8, 16 or 32, unsigned),
-      Rice-compressed in tiles of one row after an empty primary HDU; with
-      FILL (a byte value), every byte of every tile is FILL instead, each tile
-      keeping its length and place: damaged compressed data.
+  fits.py rice OUT BITPIX WIDTH HEIGHT PLANES VALUE [FILL] [KEYWORD=VALUE]...
+      writes an image holding VALUE everywhere (BITPIX 8, 16 or 32, unsigned;
+      PLANES as for make, 0 or n > 0), Rice-compressed in tiles of one row
+      after an empty primary HDU; with FILL (a byte value, or - for none),
+      every byte of every tile is FILL instead, each tile keeping its length
+      and place: damaged compressed data. Each KEYWORD=VALUE writes VALUE (as
+      it stands in a card, strings in quotes) in that keyword's card of the
+      compressed HDU, or in a card added to it (+KEYWORD=VALUE: always in a
+      card added, a keyword given twice): a damaged header.
   fits.py expect FILE X Y PLANE VALUE [X Y PLANE VALUE]...
       exits 1 unless the sample at (X, Y) of PLANE (from 0) equals VALUE in the
       file's own sample type (32-bit float: VALUE rounded to the nearest float),
@@ -144,24 +148,34 @@ def rice_constant_tile(stored, bytepix, samples):
     return first + bytes(-(-code_bits // 8))
 
 
-def rice(path, bitpix, width, height, value, fill):
+def rice(path, bitpix, width, height, planes, value, fill, changes):
     bytepix = bitpix // 8
     bzero = UNSIGNED[bitpix][0]
     tile = rice_constant_tile(int(value) - bzero, bytepix, width)
     if fill is not None:
         tile = bytes([fill]) * len(tile)
-    rows = b"".join(struct.pack(">ii", len(tile), row * len(tile)) for row in range(height))
+    tiles = height * max(1, planes)
+    rows = b"".join(struct.pack(">ii", len(tile), row * len(tile)) for row in range(tiles))
+    axes = [width, height] + ([planes] if planes > 0 else [])
     cards = [card("XTENSION", "'BINTABLE'"), card("BITPIX", 8), card("NAXIS", 2), card("NAXIS1", 8),
-             card("NAXIS2", height), card("PCOUNT", len(tile) * height), card("GCOUNT", 1),
+             card("NAXIS2", tiles), card("PCOUNT", len(tile) * tiles), card("GCOUNT", 1),
              card("TFIELDS", 1), card("TTYPE1", "'COMPRESSED_DATA'"), card("TFORM1", f"'1PB({len(tile)})'"),
-             card("ZIMAGE", True), card("ZBITPIX", bitpix), card("ZNAXIS", 2), card("ZNAXIS1", width),
-             card("ZNAXIS2", height), card("ZTILE1", width), card("ZTILE2", 1), card("ZCMPTYPE", "'RICE_1'"),
-             card("ZNAME1", "'BLOCKSIZE'"), card("ZVAL1", RICE_BLOCK), card("ZNAME2", "'BYTEPIX'"),
-             card("ZVAL2", bytepix)]
+             card("ZIMAGE", True), card("ZBITPIX", bitpix), card("ZNAXIS", len(axes))]
+    cards += [card(f"ZNAXIS{i + 1}", n) for i, n in enumerate(axes)]
+    cards += [card(f"ZTILE{i + 1}", width if i == 0 else 1) for i in range(len(axes))]
+    cards += [card("ZCMPTYPE", "'RICE_1'"), card("ZNAME1", "'BLOCKSIZE'"), card("ZVAL1", RICE_BLOCK),
+              card("ZNAME2", "'BYTEPIX'"), card("ZVAL2", bytepix)]
     if bzero != 0:
         cards += [card("BZERO", bzero), card("BSCALE", 1)]
+    for change in changes:
+        keyword, text = change.split("=", 1)
+        changed = [i for i, c in enumerate(cards) if c[:8].strip() == keyword]
+        if changed and not keyword.startswith("+"):
+            cards[changed[0]] = card(keyword, text)
+        else:
+            cards.append(card(keyword.lstrip("+"), text))
     with open(path, "wb") as f:
-        f.write(empty_primary() + header(cards) + padded(rows + tile * height, b"\0"))
+        f.write(empty_primary() + header(cards) + padded(rows + tile * tiles, b"\0"))
 
 
 def read_header(data):
@@ -221,7 +235,9 @@ def main(args):
     elif args[0] == "table":
         table(args[1])
     elif args[0] == "rice":
-        rice(args[1], int(args[2]), int(args[3]), int(args[4]), float(args[5]), int(args[6]) if len(args) > 6 else None)
+        fill = args[7] if len(args) > 7 else "-"
+        rice(args[1], int(args[2]), int(args[3]), int(args[4]), int(args[5]), float(args[6]),
+             None if fill == "-" else int(fill), args[8:])
     elif args[0] == "expect":
         if len(args) < 6 or (len(args) - 2) % 4 != 0:
             sys.exit(__doc__)

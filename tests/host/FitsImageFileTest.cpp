@@ -8,11 +8,13 @@
 #include <fitsio.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <vector>
 
 #include <sys/resource.h>
 
@@ -156,9 +158,11 @@ TEST_F( FitsImageFileTest, AFileThatIsNotFitsIsRefusedByName )
 
 // Writes a 3-plane image with cfitsio itself: in the primary HDU or in an
 // extension after an empty primary, plain or compressed in tiles losslessly
-// (Rice for integers, gzip for floats).
+// (Rice for integers, gzip for floats), of the library's default size (rows)
+// or of the given one.
 template <class P>
-void WriteWithCfitsio( const std::string& path, const pcl::GenericImage<P>& image, bool inExtension, bool compressed )
+void WriteWithCfitsio( const std::string& path, const pcl::GenericImage<P>& image, bool inExtension, bool compressed,
+                       const std::array<long, 3>& tile )
 {
    const int compression = !compressed ? 0 : P::isFloat ? GZIP_1 : RICE_1;
    fitsfile* file = nullptr;
@@ -170,16 +174,18 @@ void WriteWithCfitsio( const std::string& path, const pcl::GenericImage<P>& imag
    {
       fits_set_compression_type( file, compression, &status );
       fits_set_quantize_level( file, 0, &status );
+      if ( tile[0] != 0 )
+         fits_set_tile_dim( file, 3, const_cast<long*>( tile.data() ), &status );
    }
    long naxes[3] = { image.Width(), image.Height(), image.NumberOfChannels() };
    const bool isFloat = P::isFloat;
    fits_create_img( file, isFloat ? FLOAT_IMG : USHORT_IMG, 3, naxes, &status );
+   // In one write: the library compresses a tile across planes only whole.
+   std::vector<typename P::sample> samples;
    for ( int c = 0; c < image.NumberOfChannels(); ++c )
-   {
-      long first[3] = { 1, 1, c + 1 };
-      fits_write_pix( file, isFloat ? TFLOAT : TUSHORT, first, long( image.NumberOfPixels() ),
-                      const_cast<typename P::sample*>( image.PixelData( c ) ), &status );
-   }
+      samples.insert( samples.end(), image.PixelData( c ), image.PixelData( c ) + image.NumberOfPixels() );
+   long first[3] = { 1, 1, 1 };
+   fits_write_pix( file, isFloat ? TFLOAT : TUSHORT, first, long( samples.size() ), samples.data(), &status );
    fits_close_file( file, &status );
    char text[FLEN_ERRMSG] = {};
    fits_get_errstatus( status, text );
@@ -187,7 +193,9 @@ void WriteWithCfitsio( const std::string& path, const pcl::GenericImage<P>& imag
 }
 
 // The first HDU that holds an image is read, whether an extension after an
-// empty primary or a tile-compressed image, pixel for pixel.
+// empty primary or a tile-compressed image, pixel for pixel; tiles of any
+// shape, even larger than the image (the library writes what it is asked
+// for), are sound.
 TEST_F( FitsImageFileTest, TheFirstImageIsReadFromExtensionsAndCompressedTiles )
 {
    const struct
@@ -195,7 +203,12 @@ TEST_F( FitsImageFileTest, TheFirstImageIsReadFromExtensionsAndCompressedTiles )
       const char* name;
       bool inExtension;
       bool compressed;
-   } cases[] = { { "extension", true, false }, { "compressed", false, true }, { "compressed extension", true, true } };
+      std::array<long, 3> tile;
+   } cases[] = { { "extension", true, false, {} },
+                 { "compressed", false, true, {} },
+                 { "compressed extension", true, true, {} },
+                 { "compressed in blocks across planes", false, true, { 16, 8, 2 } },
+                 { "compressed in tiles larger than the image", true, true, { 64, 64, 4 } } };
    for ( const auto& c : cases )
    {
       SCOPED_TRACE( c.name );
@@ -207,7 +220,7 @@ TEST_F( FitsImageFileTest, TheFirstImageIsReadFromExtensionsAndCompressedTiles )
          std::filesystem::remove( path );
          pcl::DispatchImage( *written, [&]<class P>( const pcl::GenericImage<P>& typed ) {
             if constexpr ( std::is_same_v<P, pcl::FloatPixelTraits> || std::is_same_v<P, pcl::UInt16PixelTraits> )
-               WriteWithCfitsio( path, typed, c.inExtension, c.compressed );
+               WriteWithCfitsio( path, typed, c.inExtension, c.compressed, c.tile );
          } );
          const pcl::ImageVariant read = corvane_host::ReadFitsImage( path );
          ASSERT_TRUE( read.IsImage() );

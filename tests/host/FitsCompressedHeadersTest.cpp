@@ -1,0 +1,203 @@
+// The walk over a FITS file's header cards finds a tile-compressed HDU with
+// damaged keywords behind HDUs of every kind, reads its cards as leniently as
+// the FITS library does, and ends without harm on a card structure that
+// makes no sense; the file is refused with a message either way.
+
+#include "imagefiles/FitsCompressedHeaders.h"
+#include "imagefiles/FitsImageFile.h"
+
+#include "platform/Error.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+constexpr std::size_t blockBytes = 2880;
+
+std::string Raw( std::string card )
+{
+   card.resize( 80, ' ' );
+   return card;
+}
+
+std::string Card( std::string keyword, const std::string& value )
+{
+   keyword.resize( 8, ' ' );
+   return Raw( keyword + "= " + value );
+}
+
+std::string Padded( std::string bytes, char fill )
+{
+   bytes.resize( ( bytes.size() + blockBytes - 1 ) / blockBytes * blockBytes, fill );
+   return bytes;
+}
+
+std::string Header( const std::vector<std::string>& cards )
+{
+   std::string text;
+   for ( const std::string& card : cards )
+      text += card;
+   return Padded( text + Raw( "END" ), ' ' );
+}
+
+std::string Data( std::size_t bytes )
+{
+   return Padded( std::string( bytes, '\0' ), '\0' );
+}
+
+const std::string emptyPrimary =
+   Header( { Card( "SIMPLE", "T" ), Card( "BITPIX", "8" ), Card( "NAXIS", "0" ), Card( "EXTEND", "T" ) } );
+
+// A Rice-compressed 20 x 10 image in tiles of rows: its header, with the
+// given cards for its tile width (none: the default, whole rows), and a
+// table of 10 empty tiles.
+std::string CompressedHdu( const std::string& tileWidthCards )
+{
+   const std::vector<std::string> cards = {
+      Card( "XTENSION", "'BINTABLE'" ), Card( "BITPIX", "8" ),          Card( "NAXIS", "2" ),
+      Card( "NAXIS1", "8" ),            Card( "NAXIS2", "10" ),         Card( "PCOUNT", "0" ),
+      Card( "GCOUNT", "1" ),            Card( "TFIELDS", "1" ),         Card( "TTYPE1", "'COMPRESSED_DATA'" ),
+      Card( "TFORM1", "'1PB(0)'" ),     Card( "ZIMAGE", "T" ),          Card( "ZBITPIX", "8" ),
+      Card( "ZNAXIS", "2" ),            Card( "ZNAXIS1", "20" ),        Card( "ZNAXIS2", "10" ),
+      Card( "ZTILE2", "1" ),            Card( "ZCMPTYPE", "'RICE_1'" ), Card( "ZNAME1", "'BLOCKSIZE'" ),
+      Card( "ZVAL1", "32" ),            tileWidthCards };
+   return Header( cards ) + Data( 80 );
+}
+
+class FitsCompressedHeadersTest : public ::testing::Test
+{
+protected:
+   void TearDown() override { std::filesystem::remove( path ); }
+
+   bool Sound( const std::string& bytes ) const
+   {
+      std::ofstream( path, std::ios::binary ) << bytes;
+      const int descriptor = open( path.c_str(), O_RDONLY );
+      EXPECT_GE( descriptor, 0 );
+      const bool sound = corvane_host::CompressedHeadersSound( descriptor );
+      close( descriptor );
+      return sound;
+   }
+
+   // The message a reading of the file is refused with.
+   std::string Refusal() const
+   {
+      try
+      {
+         corvane_host::ReadFitsImage( path );
+      }
+      catch ( const pcl::Error& error )
+      {
+         return error.Message();
+      }
+      return "read";
+   }
+
+   const std::string path =
+      ( std::filesystem::temp_directory_path()
+        / ( "corvane-fits-headers-" + std::string( ::testing::UnitTest::GetInstance()->current_test_info()->name() )
+            + "-" + std::to_string( getpid() ) + ".fits" ) )
+         .string();
+};
+
+TEST_F( FitsCompressedHeadersTest, ADamagedCompressedHduIsFoundWhereverItIsAndHoweverItsCardsAreWritten )
+{
+   const std::string damaged = CompressedHdu( Card( "ZTILE1", "0" ) );
+   const struct
+   {
+      const char* name;
+      std::string file;
+      bool sound;
+   } cases[] = {
+      { "sound, tiles of whole rows", emptyPrimary + CompressedHdu( Card( "ZTILE1", "20" ) ), true },
+      { "sound, the tile width left out", emptyPrimary + CompressedHdu( "" ), true },
+      { "sound, the tile width written twice alike",
+        emptyPrimary + CompressedHdu( Card( "ZTILE1", "20" ) + Card( "ZTILE1", "20" ) ), true },
+      { "damaged", emptyPrimary + damaged, false },
+      { "the tile width written twice apart (the library may read either)",
+        emptyPrimary + CompressedHdu( Card( "ZTILE1", "20" ) + Card( "ZTILE1", "0" ) ), false },
+      { "in lower case", emptyPrimary + CompressedHdu( Raw( "ztile1  =                    0" ) ), false },
+      { "the equals sign early", emptyPrimary + CompressedHdu( Raw( "ZTILE1= 0" ) ), false },
+      { "no blank after the equals sign", emptyPrimary + CompressedHdu( Raw( "ZTILE1  =0" ) ), false },
+      { "a long-name card", emptyPrimary + CompressedHdu( Raw( "HIERARCH ZTILE1 = 0" ) ), false },
+      { "cut short before its END card", emptyPrimary + damaged.substr( 0, 1600 ), false },
+      { "after HDUs of every kind, walked by the sizes of their data",
+        Header( { Card( "SIMPLE", "T" ), Card( "BITPIX", "16" ), Card( "NAXIS", "2" ), Card( "NAXIS1", "7" ),
+                  Card( "NAXIS2", "5" ) } )
+           + Data( 70 )
+           + Header( { Card( "XTENSION", "'IMAGE'" ), Card( "BITPIX", "-64" ), Card( "NAXIS", "3" ),
+                       Card( "NAXIS1", "30" ), Card( "NAXIS2", "10" ), Card( "NAXIS3", "2" ), Card( "PCOUNT", "0" ),
+                       Card( "GCOUNT", "1" ) } )
+           + Data( 4800 )
+           + Header( { Card( "XTENSION", "'BINTABLE'" ), Card( "BITPIX", "8" ), Card( "NAXIS", "2" ),
+                       Card( "NAXIS1", "8" ), Card( "NAXIS2", "400" ), Card( "PCOUNT", "3000" ), Card( "GCOUNT", "1" ),
+                       Card( "TFIELDS", "1" ), Card( "TFORM1", "'1PB(10)'" ) } )
+           + Data( 6200 ) + damaged,
+        false },
+      { "after a random-groups primary",
+        Header( { Card( "SIMPLE", "T" ), Card( "BITPIX", "32" ), Card( "NAXIS", "3" ), Card( "NAXIS1", "0" ),
+                  Card( "NAXIS2", "2" ), Card( "NAXIS3", "3" ), Card( "GROUPS", "T" ), Card( "PCOUNT", "4" ),
+                  Card( "GCOUNT", "100" ) } )
+           + Data( 4000 ) + damaged,
+        false },
+      { "behind sizes beyond 64 bits (the library wraps them to 0 and reads it)",
+        Header( { Card( "SIMPLE", "T" ), Card( "BITPIX", "64" ), Card( "NAXIS", "3" ), Card( "NAXIS1", "4294967296" ),
+                  Card( "NAXIS2", "4294967296" ), Card( "NAXIS3", "4294967296" ) } )
+           + damaged,
+        false },
+      { "behind a size that is no number",
+        Header( { Card( "SIMPLE", "T" ), Card( "BITPIX", "8" ), Card( "NAXIS", "1" ), Card( "NAXIS1", "2.5" ) } )
+           + damaged,
+        false },
+   };
+   for ( const auto& c : cases )
+   {
+      SCOPED_TRACE( c.name );
+      EXPECT_EQ( Sound( c.file ), c.sound );
+      if ( !c.sound )
+      {
+         EXPECT_EQ( Refusal(), "Cannot read FITS file '" + path + "': damaged compressed image data." );
+      }
+   }
+}
+
+// Card structures that end the walk, each step of which moves forward: the
+// library cannot go past them either, so it never reads the damaged header
+// behind them, and the file is refused for what it is.
+TEST_F( FitsCompressedHeadersTest, AStructureThatMakesNoSenseEndsTheWalk )
+{
+   const std::string damaged = CompressedHdu( Card( "ZTILE1", "0" ) );
+   std::string endless;
+   for ( int i = 0; i < 200; ++i )
+      endless += Card( "SIMPLE", "T" );
+   const struct
+   {
+      const char* name;
+      std::string file;
+   } cases[] = {
+      { "an empty file", "" },
+      { "no END card before the end of the file", endless },
+      { "data claimed beyond the end of the file",
+        Header( { Card( "SIMPLE", "T" ), Card( "BITPIX", "8" ), Card( "NAXIS", "1" ), Card( "NAXIS1", "1000000" ) } )
+           + Data( 10 ) + damaged },
+      { "no header where the next one begins", emptyPrimary + Data( 10 ) + damaged },
+   };
+   for ( const auto& c : cases )
+   {
+      SCOPED_TRACE( c.name );
+      EXPECT_TRUE( Sound( c.file ) );
+      const std::string refusal = Refusal();
+      EXPECT_NE( refusal.find( "'" + path + "'" ), std::string::npos ) << refusal;
+   }
+}
+
+} // namespace
