@@ -234,12 +234,8 @@ void MainWindow::ExecuteInstanceFile()
    if ( window == nullptr )
       return;
    const QString path = QFileDialog::getOpenFileName( this, tr( "Execute Instance" ), QString(), instanceFilter );
-   if ( path.isEmpty() )
-      return;
-   RunReported( [&] {
-      InstancePointer instance = RestoreInstanceFile( m_module, path.toStdString() );
-      Workspace::Instance().Apply( *instance, window->CurrentView() );
-   } );
+   if ( !path.isEmpty() )
+      ExecuteStoredInstance( path.toStdString() );
 }
 
 void MainWindow::ExecuteStoredInstance( const std::string& path )
