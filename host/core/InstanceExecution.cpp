@@ -2,7 +2,9 @@
 
 #include "core/Console.h"
 #include "core/DynamicTargets.h"
+#include "core/ImageWindow.h"
 #include "core/PixelRecord.h"
+#include "core/RunningExecutions.h"
 #include "core/View.h"
 
 #include "platform/Error.h"
@@ -44,6 +46,34 @@ bool RunExecution( pcl::ProcessImplementation& instance, pcl::View& handle )
    return true;
 }
 
+// How the execution whose exception is being handled ended.
+ExecutionEnd EndOfCaught()
+{
+   try
+   {
+      throw;
+   }
+   catch ( const pcl::ProcessAborted& )
+   {
+      return ExecutionEnd::Aborted;
+   }
+   catch ( ... )
+   {
+      return ExecutionEnd::Failed;
+   }
+}
+
+// An execution runs alone: the windows a running one uses are refused by
+// name, any other while one runs, since both would paint at once.
+void RefuseWhileExecuting( const View& view, const char* what )
+{
+   const RunningExecutions& running = RunningExecutions::Instance();
+   running.RefuseIfUsed( view.Window(), what );
+   if ( const ImageWindow* mask = view.Window().Mask() )
+      running.RefuseIfUsed( *mask, what );
+   running.RefuseWhileRunning( what );
+}
+
 } // namespace
 
 ExecutionResult ExecuteInstance( pcl::ProcessImplementation& instance, View& view )
@@ -53,8 +83,12 @@ ExecutionResult ExecuteInstance( pcl::ProcessImplementation& instance, View& vie
    if ( !instance.CanExecuteOn( handle, whyNot ) )
       throw pcl::Error( whyNot.IsEmpty() ? ProcessIdOf( instance ) + " cannot be executed on the view '" + view.Id() + "'."
                                          : whyNot.ToUTF8().ToStdString() );
+   const std::string processId = ProcessIdOf( instance );
+   const std::string what = processId.empty() ? "execute" : "execute " + processId;
+   RefuseWhileExecuting( view, what.c_str() );
    view.ThrowIfLocked();
-   DynamicTargets::Instance().RefuseIfTarget( view, ( "execute " + ProcessIdOf( instance ) ).c_str() );
+   DynamicTargets::Instance().RefuseIfTarget( view, what.c_str() );
+   RunningExecutions::Scope running( view );
 
    std::optional<PixelRecord> record;
    if ( ( instance.UndoMode( handle ) & pcl::UndoFlag::PixelData ) != 0 )
@@ -64,12 +98,16 @@ ExecutionResult ExecuteInstance( pcl::ProcessImplementation& instance, View& vie
    try
    {
       if ( !RunExecution( instance, handle ) )
+      {
+         running.End( ExecutionEnd::Completed );
          return ExecutionResult::NotExecuted;
+      }
    }
    catch ( ... )
    {
       if ( record )
          record->SwapWith( view.Image() );
+      running.End( EndOfCaught() );
       throw;
    }
    if ( record )
@@ -85,6 +123,9 @@ ExecutionResult ExecuteInstance( pcl::ProcessImplementation& instance, View& vie
          throw;
       }
    }
+   else
+      view.History().MarkChangedWithoutRecord();
+   running.End( ExecutionEnd::Completed );
    return ExecutionResult::Executed;
 }
 

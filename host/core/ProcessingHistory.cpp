@@ -9,7 +9,7 @@ void ProcessingHistory::Add( std::string processId, PixelRecord&& record )
 {
    m_items.reserve( m_position + 1 );
    m_items.erase( m_items.begin() + std::ptrdiff_t( m_position ), m_items.end() );
-   m_items.push_back( Item{ std::move( processId ), std::move( record ) } );
+   m_items.push_back( Item{ std::move( processId ), std::move( record ), ++m_lastSerial } );
    m_position = m_items.size();
 }
 

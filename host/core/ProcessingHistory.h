@@ -30,6 +30,13 @@ public:
    // The bytes of pixel data the records hold.
    std::size_t Bytes() const;
 
+   // Whether the image changed since it was opened (this history began) or
+   // last marked saved: undo and redo back to that state make it unchanged
+   // again; a change without a record never does.
+   bool IsChangedSinceSaved() const { return StateSerial() != m_savedSerial; }
+   void MarkSaved() { m_savedSerial = StateSerial(); }
+   void MarkChangedWithoutRecord() { m_savedSerial = unreachableSerial; }
+
    // Give the image the pixels from before the newest execution not undone,
    // and back; each throws pcl::Error when there is nothing to undo or redo.
    void Undo( pcl::AbstractImage& image );
@@ -40,10 +47,18 @@ private:
    {
       std::string processId;
       PixelRecord record;  // before the execution while it is done, after it while undone
+      std::size_t serial;  // unique in this history, from 1
    };
+
+   static constexpr std::size_t unreachableSerial = std::size_t( -1 );
+
+   // The serial of the newest execution in effect; 0 for none.
+   std::size_t StateSerial() const { return m_position == 0 ? 0 : m_items[m_position - 1].serial; }
 
    std::vector<Item> m_items;
    std::size_t m_position = 0;
+   std::size_t m_lastSerial = 0;
+   std::size_t m_savedSerial = 0;
 };
 
 } // namespace corvane_host

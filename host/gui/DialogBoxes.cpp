@@ -3,6 +3,7 @@
 #include "gui/MemoryHeadroom.h"
 
 #include <QAbstractButton>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -84,6 +85,33 @@ pcl::StdButton DialogBoxes::AskMessageBox( const MessageBoxRequest& request )
    box.exec();
    const auto answer = answers.find( box.clickedButton() );
    return answer != answers.end() ? answer->second : request.escapeButton;
+}
+
+// Save, Discard or Cancel; Save asks for the file next, and a file not chosen
+// cancels. A question that cannot be asked for want of memory fails the close.
+SaveChoice DialogBoxes::AskSaveChanges( const std::string& windowId )
+{
+   if ( !HasMemoryHeadroom( messageBoxHeadroom ) )
+      throw std::bad_alloc();
+   // Plain text: the window's name comes from a file name.
+   QMessageBox box( QMessageBox::Warning, QObject::tr( "Unsaved Changes" ),
+                    QString::fromStdString( SaveChangesQuestion( windowId ) ),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, m_parent );
+   box.setTextFormat( Qt::PlainText );
+   box.setDefaultButton( QMessageBox::Save );
+   box.setEscapeButton( QMessageBox::Cancel );
+   const int answer = box.exec();
+   SaveChoice choice;
+   if ( answer == QMessageBox::Discard )
+      choice.answer = SaveChoice::Answer::Discard;
+   if ( answer != QMessageBox::Save )
+      return choice;
+   const QString path = QFileDialog::getSaveFileName( m_parent, QObject::tr( "Save Image" ),
+                                                      QString::fromStdString( windowId ) + ".fits",
+                                                      QObject::tr( "FITS images (*.fits *.fit *.fts)" ) );
+   if ( !path.isEmpty() )
+      choice = { SaveChoice::Answer::Save, path.toStdString() };
+   return choice;
 }
 
 // A message box needs memory for its widgets, text layout and icon; when

@@ -16,6 +16,7 @@ public:
 
    pcl::StdButton AskMessageBox( const MessageBoxRequest& request ) override;
    void ShowError( const std::string& message ) override;
+   SaveChoice AskSaveChanges( const std::string& windowId ) override;
 
 private:
    QWidget* m_parent;

@@ -3,6 +3,7 @@
 #include "core/Console.h"
 #include "core/InstanceStore.h"
 #include "core/ModuleLoader.h"
+#include "core/View.h"
 #include "files/FileNames.h"
 #include "gui/DialogBoxes.h"
 #include "gui/ImageWindowWidget.h"
@@ -19,6 +20,7 @@
 #include "platform/Error.h"
 #include "platform/MetaModule.h"
 #include "platform/MetaProcess.h"
+#include "platform/ProcessInterface.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -31,7 +33,9 @@
 #include <QScreen>
 #include <QStatusBar>
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 namespace corvane_host
 {
@@ -80,6 +84,8 @@ MainWindow::MainWindow( const LoadedModule& module )
    Console::Instance().SetDisplay( m_progress );
    Workspace::Instance().SetObserver( this );
    DynamicMode::Instance().SetObserver( [this] { ShowDynamicMode(); } );
+   RunningExecutions::Instance().SetObserver(
+      [this]( View& view, const ExecutionEnd* ended ) { ShowExecution( view, ended ); } );
    ShowDynamicMode();
    UpdateActions( nullptr );
 }
@@ -89,6 +95,7 @@ MainWindow::MainWindow( const LoadedModule& module )
 MainWindow::~MainWindow()
 {
    DynamicMode::Instance().SetObserver( nullptr );
+   RunningExecutions::Instance().SetObserver( nullptr );
    RunReported( [] { Workspace::Instance().CloseAll(); } );
    Workspace::Instance().SetObserver( nullptr );
    Console::Instance().SetDisplay( nullptr );
@@ -105,7 +112,7 @@ void MainWindow::CreateFileMenu()
    menu->addAction( tr( "Open &Instance..." ), this, &MainWindow::OpenInstance );
    menu->addAction( tr( "Save &As..." ), QKeySequence::SaveAs, this, &MainWindow::SaveActive );
    QAction* close = menu->addAction( tr( "&Close" ), this, [this] {
-      OnActiveWindow( []( ImageWindow& w ) { Workspace::Instance().Close( w ); } );
+      OnActiveWindow( [this]( ImageWindow& w ) { CloseAsked( w ); } );
    } );
    close->setShortcuts( QKeySequence::Close );
    menu->addSeparator();
@@ -266,10 +273,17 @@ void MainWindow::ExecuteInstanceFile()
    if ( window == nullptr )
       return;
    const QString path = QFileDialog::getOpenFileName( this, tr( "Execute Instance" ), QString(), instanceFilter );
-   if ( path.isEmpty() )
+   if ( !path.isEmpty() )
+      ExecuteStoredInstance( path.toStdString() );
+}
+
+void MainWindow::ExecuteStoredInstance( const std::string& path )
+{
+   ImageWindow* window = Workspace::Instance().ActiveWindow();
+   if ( window == nullptr )
       return;
    RunReported( [&] {
-      InstancePointer instance = RestoreInstanceFile( m_module, path.toStdString() );
+      InstancePointer instance = RestoreInstanceFile( m_module, path );
       Workspace::Instance().Apply( *instance, window->CurrentView() );
    } );
 }
@@ -292,10 +306,14 @@ ImageWindow& MainWindow::OpenImage( std::string id, const std::string& path )
    return Workspace::Instance().Open( id, ReadFitsImage( path ) );
 }
 
+// An image an execution is painting is half painted: it is not saved.
 void MainWindow::SaveImage( View& view, const std::string& path )
 {
+   RunningExecutions::Instance().RefuseIfUsed( view.Window(), "save the image" );
    const std::string saved = WithDefaultExtension( path, fitsExtension );
    WriteFitsImage( view.ImageHandle(), saved );
+   if ( view.IsMainView() )
+      view.History().MarkSaved();
    ShowSaved( view.Id(), saved );
 }
 
@@ -425,17 +443,104 @@ bool MainWindow::eventFilter( QObject* watched, QEvent* event )
          if ( sub == watched )
          {
             event->ignore();
-            ImageWindow& closing = const_cast<ImageWindow&>( *window );
-            RunReported( [&] { Workspace::Instance().Close( closing ); } );
+            CloseAsked( const_cast<ImageWindow&>( *window ) );
             return true;
          }
    return QMainWindow::eventFilter( watched, event );
 }
 
+// Quitting: a running execution is aborted first (the quit goes on once it
+// has ended), then the interface in dynamic mode is asked to cancel, then
+// each changed image asks Save, Discard or Cancel. Any refusal keeps
+// everything as it was.
 void MainWindow::closeEvent( QCloseEvent* event )
 {
-   DynamicMode::Instance().Exit();
-   QMainWindow::closeEvent( event );
+   event->ignore();
+   if ( AbortExecutionForQuit() && EndDynamicModeForQuit() && SaveChangesForQuit() )
+      event->accept();
+}
+
+bool MainWindow::AbortExecutionForQuit()
+{
+   if ( !RunningExecutions::Instance().IsRunning() )
+      return true;
+   MessageBoxRequest request;
+   request.text = "A process is running. Abort it and quit?";
+   request.icon = pcl::StdIcon::Warning;
+   request.buttons[0] = pcl::StdButton::Yes;
+   request.buttons[1] = pcl::StdButton::No;
+   request.defaultButton = request.escapeButton = pcl::StdButton::No;
+   bool abort = false;
+   RunReported( [&] { abort = UserDialogs::Current().AskMessageBox( request ) == pcl::StdButton::Yes; } );
+   if ( abort )
+   {
+      m_quitWhenExecutionEnds = true;
+      Console::RequestAbort();
+   }
+   return false;
+}
+
+bool MainWindow::EndDynamicModeForQuit()
+{
+   if ( pcl::ProcessInterface* active = DynamicMode::Instance().Interface() )
+      CallInterface( [&] { active->Cancel(); } );
+   return !DynamicMode::Instance().IsActive();
+}
+
+bool MainWindow::SaveChangesForQuit()
+{
+   std::vector<ImageWindow*> windows;
+   for ( const auto& window : Workspace::Instance().Windows() )
+      windows.push_back( window.get() );
+   return std::all_of( windows.begin(), windows.end(),
+                       [this]( ImageWindow* window ) { return SaveChangesBeforeClose( *window ); } );
+}
+
+bool MainWindow::SaveChangesBeforeClose( ImageWindow& window )
+{
+   if ( !window.MainView().History().IsChangedSinceSaved() )
+      return true;
+   SaveChoice choice;
+   if ( !RunReported( [&] { choice = UserDialogs::Current().AskSaveChanges( window.Id() ); } ) )
+      return false;
+   switch ( choice.answer )
+   {
+   case SaveChoice::Answer::Save:
+      return RunReported( [&] { SaveImage( window.MainView(), choice.path ); } );
+   case SaveChoice::Answer::Discard:
+      return true;
+   default:
+      return false;
+   }
+}
+
+bool MainWindow::CloseAsked( ImageWindow& window )
+{
+   return RunReported( [&] { Workspace::Instance().RefuseClose( window ); } ) && SaveChangesBeforeClose( window )
+          && RunReported( [&] { Workspace::Instance().Close( window ); } );
+}
+
+// While an execution runs the interface windows wait (what they would do
+// could not share the painting with it); an abort is told in the status bar.
+// A quit that waited for the execution goes on.
+void MainWindow::ShowExecution( View& view, const ExecutionEnd* ended )
+{
+   const bool running = RunningExecutions::Instance().IsRunning();
+   for ( const auto& [process, widget] : m_interfaceWidgets )
+      widget->widget()->setEnabled( !running );
+   if ( ended == nullptr )
+   {
+      statusBar()->clearMessage();
+      return;
+   }
+   if ( *ended == ExecutionEnd::Aborted )
+      statusBar()->showMessage(
+         tr( "Execution aborted: the image of '%1' is as it was." ).arg( QString::fromStdString( view.Window().Id() ) ) );
+   if ( m_quitWhenExecutionEnds && !running )
+   {
+      m_quitWhenExecutionEnds = false;
+      QMetaObject::invokeMethod( this, [this] { close(); }, Qt::QueuedConnection );
+   }
 }
 
 } // namespace corvane_host

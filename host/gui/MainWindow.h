@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/RunningExecutions.h"
 #include "interactive/Workspace.h"
 
 #include <QMainWindow>
@@ -61,6 +62,17 @@ public:
    // Launches the interface of a process, as the Process menu does.
    void LaunchProcess( const pcl::MetaProcess& process );
 
+   // Executes a stored instance on the active window's current view, as
+   // Process > Execute Instance does once the file is chosen; failures are
+   // reported.
+   void ExecuteStoredInstance( const std::string& path );
+   // Closes the window as a person's close does: what the workspace would
+   // refuse is reported, and a changed image asks Save, Discard or Cancel
+   // first. True when the window closed.
+   bool CloseAsked( ImageWindow& window );
+   // The status bar's progress of long executions.
+   StatusBarProgress& Progress() const { return *m_progress; }
+
    ImageWindowWidget& WidgetOf( const ImageWindow& window ) const;
    // The tool window of the first interface of the process, or null.
    InterfaceWindowWidget* InterfaceWidgetOf( const pcl::MetaProcess& process ) const;
@@ -94,6 +106,14 @@ private:
    void ExecuteInstanceFile();
    void ShowDynamicMode();
    void ShowSaved( const std::string& what, const std::string& path );
+   void ShowExecution( View& view, const ExecutionEnd* ended );
+   // The steps of quitting; each false when the quit stops there.
+   bool AbortExecutionForQuit();
+   bool EndDynamicModeForQuit();
+   bool SaveChangesForQuit();
+   // Asks about the window's unsaved changes; true unless cancelled or the
+   // save failed.
+   bool SaveChangesBeforeClose( ImageWindow& window );
    std::string UniqueWindowId( const std::string& path ) const;
 
    const LoadedModule& m_module;
@@ -111,6 +131,7 @@ private:
    QAction* m_showMask = nullptr;
    std::map<const ImageWindow*, QMdiSubWindow*> m_subWindows;
    std::map<const pcl::MetaProcess*, InterfaceWindowWidget*> m_interfaceWidgets;
+   bool m_quitWhenExecutionEnds = false;
 };
 
 } // namespace corvane_host

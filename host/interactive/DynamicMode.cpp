@@ -1,6 +1,7 @@
 #include "interactive/DynamicMode.h"
 
 #include "core/DynamicTargets.h"
+#include "core/RunningExecutions.h"
 #include "core/View.h"
 #include "interactive/InterfaceDispatch.h"
 
@@ -80,8 +81,24 @@ void DynamicMode::MouseLeave( View& view )
    Deliver( view, [&]( pcl::ProcessInterface& to, pcl::View& target ) { to.DynamicMouseLeave( target ); } );
 }
 
+// While an execution runs the interface hears no pointer button or key: what
+// it would paint could not share the painting with the execution. A press is
+// refused with a message; moves, releases and keys go nowhere.
+bool DynamicMode::HeldByExecution( View& view, bool report ) const
+{
+   if ( m_interface == nullptr || !RunningExecutions::Instance().IsRunning() )
+      return false;
+   if ( report )
+      RunReported( [&] {
+         RunningExecutions::Instance().RefuseWhileRunning( ( "work on the view '" + view.Id() + "'" ).c_str() );
+      } );
+   return true;
+}
+
 void DynamicMode::MouseMove( View& view, pcl::DPoint position, unsigned buttons, unsigned modifiers )
 {
+   if ( HeldByExecution( view, false ) )
+      return;
    Deliver( view, [&]( pcl::ProcessInterface& to, pcl::View& target ) {
       to.DynamicMouseMove( target, position, buttons, modifiers );
    } );
@@ -89,6 +106,8 @@ void DynamicMode::MouseMove( View& view, pcl::DPoint position, unsigned buttons,
 
 void DynamicMode::MousePress( View& view, pcl::DPoint position, int button, unsigned buttons, unsigned modifiers )
 {
+   if ( HeldByExecution( view, true ) )
+      return;
    Deliver( view, [&]( pcl::ProcessInterface& to, pcl::View& target ) {
       to.DynamicMousePress( target, position, button, buttons, modifiers );
    } );
@@ -96,6 +115,8 @@ void DynamicMode::MousePress( View& view, pcl::DPoint position, int button, unsi
 
 void DynamicMode::MouseRelease( View& view, pcl::DPoint position, int button, unsigned buttons, unsigned modifiers )
 {
+   if ( HeldByExecution( view, false ) )
+      return;
    Deliver( view, [&]( pcl::ProcessInterface& to, pcl::View& target ) {
       to.DynamicMouseRelease( target, position, button, buttons, modifiers );
    } );
@@ -103,6 +124,8 @@ void DynamicMode::MouseRelease( View& view, pcl::DPoint position, int button, un
 
 bool DynamicMode::KeyPress( View& view, int key, unsigned modifiers )
 {
+   if ( HeldByExecution( view, false ) )
+      return false;
    bool consumed = false;
    Deliver( view, [&]( pcl::ProcessInterface& to, pcl::View& target ) {
       consumed = to.DynamicKeyPress( target, key, modifiers );

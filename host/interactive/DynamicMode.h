@@ -42,7 +42,8 @@ public:
    void SetObserver( std::function<void()> observer ) { m_observer = std::move( observer ); }
 
    // Delivery of the events of a view, positions in image coordinates, the
-   // buttons and modifiers in the platform's codes.
+   // buttons and modifiers in the platform's codes. While an execution runs
+   // presses are refused (reported), moves, releases and keys not delivered.
    void MouseEnter( View& view );
    void MouseLeave( View& view );
    void MouseMove( View& view, pcl::DPoint position, unsigned buttons, unsigned modifiers );
@@ -60,6 +61,9 @@ private:
    // interface is in dynamic mode.
    template <class Event>
    void Deliver( View& view, Event&& event );
+
+   // Whether an execution holds the event back; a held press is reported.
+   bool HeldByExecution( View& view, bool report ) const;
 
    // No interface and no dynamic targets any more.
    void Leave();

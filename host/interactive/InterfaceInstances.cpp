@@ -1,6 +1,7 @@
 #include "interactive/InterfaceInstances.h"
 
 #include "core/ImageWindow.h"
+#include "core/RunningExecutions.h"
 #include "files/TextFiles.h"
 #include "interactive/DynamicMode.h"
 #include "interactive/InterfaceDispatch.h"
@@ -68,7 +69,12 @@ bool ApplyNewInstance( InterfaceWindow& window, ImageWindow& target )
 bool OfferInstance( const pcl::ProcessImplementation& instance )
 {
    InterfaceWindow* window = nullptr;
-   if ( !RunReported( [&] { window = &InterfaceFor( instance ); } ) )
+   // The interface would paint the instance's strokes while the execution
+   // paints.
+   if ( !RunReported( [&] {
+           RunningExecutions::Instance().RefuseWhileRunning( "open an instance" );
+           window = &InterfaceFor( instance );
+        } ) )
       return false;
    if ( DynamicMode::Instance().Interface() != &window->Interface() && !LaunchInterface( *window, *instance.Process() ) )
       return false;

@@ -36,7 +36,8 @@ bool ApplyNewInstance( InterfaceWindow& window, ImageWindow& target );
 // Offers an instance to the interface of its process, as opening an instance
 // file does: the interface is launched when it is not the one in dynamic
 // mode, validates the instance when it asks to (a refusal is reported with
-// its reason) and imports it. True when the interface imported it.
+// its reason) and imports it; refused while an execution runs. True when the
+// interface imported it.
 bool OfferInstance( const pcl::ProcessImplementation& instance );
 
 } // namespace corvane_host

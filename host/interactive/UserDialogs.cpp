@@ -18,11 +18,23 @@ public:
    }
 
    void ShowError( const std::string& message ) override { std::cerr << "corvane-host: " << message << '\n'; }
+
+   // No one can answer: the close does not happen.
+   SaveChoice AskSaveChanges( const std::string& windowId ) override
+   {
+      std::cerr << "corvane-host: " << SaveChangesQuestion( windowId ) << '\n';
+      return SaveChoice();
+   }
 };
 
 UserDialogs* s_current = nullptr;
 
 } // namespace
+
+std::string SaveChangesQuestion( const std::string& windowId )
+{
+   return "The image of '" + windowId + "' has changed since it was opened or saved. Save it before it closes?";
+}
 
 UserDialogs& UserDialogs::Current()
 {

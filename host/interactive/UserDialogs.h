@@ -19,6 +19,23 @@ struct MessageBoxRequest
    pcl::StdButton escapeButton = pcl::StdButton::NoButton;
 };
 
+// The answer to whether an image's changes are saved before its window
+// closes: saved into the file at path, discarded, or the close cancelled.
+struct SaveChoice
+{
+   enum class Answer
+   {
+      Save,
+      Discard,
+      Cancel
+   };
+   Answer answer = Answer::Cancel;
+   std::string path;
+};
+
+// The text of that question.
+std::string SaveChangesQuestion( const std::string& windowId );
+
 // How the host talks to the user: questions and error reports. The GUI shows
 // dialogs, a script answers from its queue; without either the host writes
 // to stderr and answers with the escape button.
@@ -29,6 +46,9 @@ public:
 
    virtual pcl::StdButton AskMessageBox( const MessageBoxRequest& request ) = 0;
    virtual void ShowError( const std::string& message ) = 0;
+   // Save, Discard or Cancel for the changed image of the window, and for
+   // Save the file to save it in.
+   virtual SaveChoice AskSaveChanges( const std::string& windowId ) = 0;
 
    // The dialogs in use; SetCurrent( nullptr ) restores the console's.
    static UserDialogs& Current();

@@ -31,8 +31,9 @@ public:
 // The image windows of the interactive host, named uniquely, and the active
 // one. Every change a person or a script makes to them goes through here, so
 // that the host refuses what would pull the image from under an interface in
-// dynamic mode (pcl::Error, nothing changes) and tells the interfaces that
-// follow masks what happened to a mask.
+// dynamic mode or from under a running execution (pcl::Error, nothing
+// changes) and tells the interfaces that follow masks what happened to a
+// mask.
 class Workspace
 {
 public:
@@ -41,9 +42,11 @@ public:
    // A new window, which becomes the active one; an open name gets a new
    // image instead (see ReplaceImage).
    ImageWindow& Open( const std::string& id, pcl::ImageVariant image );
-   // Refused while a view of the window is a dynamic target. The windows it
-   // masked lose their mask.
+   // Refused while a view of the window is a dynamic target or a running
+   // execution uses the window (RefuseClose throws what Close would). The
+   // windows it masked lose their mask.
    void Close( ImageWindow& window );
+   void RefuseClose( const ImageWindow& window ) const;
    void CloseAll();
    void Activate( ImageWindow& window );
    ImageWindow* ActiveWindow() const { return m_active; }
@@ -53,17 +56,20 @@ public:
    ImageWindow* FindWindow( const std::string& id ) const;
    const std::vector<std::unique_ptr<ImageWindow>>& Windows() const { return m_windows; }
 
-   // Refused while the main view is a dynamic target.
+   // Refused while the main view is a dynamic target or a running execution
+   // uses the window.
    void ReplaceImage( ImageWindow& window, pcl::ImageVariant image );
 
    // The window's mask: set (a window of another width or height is refused),
-   // removed (null), enabled or disabled, inverted or not.
+   // removed (null), enabled or disabled, inverted or not. Refused while a
+   // running execution uses the window or the new mask, and on a window with
+   // a dynamic target while any execution runs.
    void SetMask( ImageWindow& window, ImageWindow* mask );
    void EnableMask( ImageWindow& window, bool enable );
    void InvertMask( ImageWindow& window, bool invert );
 
    // The processing history of the window's main view; refused while it is a
-   // dynamic target.
+   // dynamic target or a running execution uses the window.
    void Undo( ImageWindow& window );
    void Redo( ImageWindow& window );
 

@@ -32,22 +32,44 @@ std::string PlainText( const std::string& message )
 
 } // namespace
 
+std::optional<ScriptDialogs::Answer> ScriptDialogs::TakeAnswer( bool forBox, const char* kind )
+{
+   if ( m_answers.empty() )
+   {
+      m_fault = "unexpected " + std::string( kind ) + ": " + Shown( m_lastMessage );
+      return std::nullopt;
+   }
+   Answer answer = std::move( m_answers.front() );
+   m_answers.pop_front();
+   if ( ( answer.button != pcl::StdButton::NoButton ) != forBox )
+   {
+      m_fault = "the queued answer is not one for a " + std::string( kind ) + ": " + Shown( m_lastMessage );
+      return std::nullopt;
+   }
+   return answer;
+}
+
 pcl::StdButton ScriptDialogs::AskMessageBox( const MessageBoxRequest& request )
 {
    m_lastMessage = PlainText( request.text );
-   if ( m_answers.empty() )
-   {
-      m_fault = "unexpected message box: " + Shown( m_lastMessage );
+   const std::optional<Answer> answer = TakeAnswer( true, "message box" );
+   if ( !answer )
       return request.escapeButton;
-   }
-   const pcl::StdButton answer = m_answers.front();
-   m_answers.pop_front();
-   if ( std::find( std::begin( request.buttons ), std::end( request.buttons ), answer ) == std::end( request.buttons ) )
+   if ( std::find( std::begin( request.buttons ), std::end( request.buttons ), answer->button )
+        == std::end( request.buttons ) )
    {
       m_fault = "the message box has no button for the queued answer: " + Shown( m_lastMessage );
       return request.escapeButton;
    }
-   return answer;
+   return answer->button;
+}
+
+// Unanswered, the close is cancelled.
+SaveChoice ScriptDialogs::AskSaveChanges( const std::string& windowId )
+{
+   m_lastMessage = SaveChangesQuestion( windowId );
+   const std::optional<Answer> answer = TakeAnswer( false, "save question" );
+   return answer ? answer->choice : SaveChoice();
 }
 
 // An error report is always recorded: when memory is too short for its

@@ -1,5 +1,6 @@
 #include "script/ScriptDriver.h"
 
+#include "core/Console.h"
 #include "core/ImageWindow.h"
 #include "core/MessageText.h"
 #include "core/ModuleLoader.h"
@@ -9,6 +10,7 @@
 #include "gui/MainWindow.h"
 #include "gui/NewInstanceButton.h"
 #include "gui/NumericControlWidget.h"
+#include "gui/StatusBarProgress.h"
 #include "imagefiles/FitsImageFile.h"
 #include "interactive/DynamicMode.h"
 #include "interactive/InterfaceDispatch.h"
@@ -35,6 +37,7 @@
 #include <charconv>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 namespace corvane_host
 {
@@ -153,9 +156,27 @@ pcl::DPoint PointerPosition( const View& view, const std::vector<std::string>& a
 
 } // namespace
 
+// The lines of at-step run from within the progress the person sees.
 ScriptDriver::ScriptDriver( MainWindow& mainWindow, ScriptDialogs& dialogs, std::filesystem::path folder )
-   : m_mainWindow( mainWindow ), m_dialogs( dialogs ), m_folder( std::move( folder ) )
+   : m_mainWindow( mainWindow ), m_dialogs( dialogs ), m_folder( std::move( folder ) ),
+     m_stepLines( mainWindow.Progress(), [this]( const ScriptLine& line ) -> std::optional<StepLines::Fault> {
+        try
+        {
+           Run( line );
+           return std::nullopt;
+        }
+        catch ( const ScriptError& error )
+        {
+           return StepLines::Fault{ error.message, error.line > 0 ? error.line : line.number };
+        }
+     } )
 {
+   Console::Instance().SetDisplay( &m_stepLines );
+}
+
+ScriptDriver::~ScriptDriver()
+{
+   Console::Instance().SetDisplay( &m_mainWindow.Progress() );
 }
 
 const std::map<std::string, ScriptDriver::Command>& ScriptDriver::Commands()
@@ -185,7 +206,7 @@ const std::map<std::string, ScriptDriver::Command>& ScriptDriver::Commands()
       { "apply-new-instance", { 1, 1, "apply-new-instance WINDOW", &ScriptDriver::ApplyNewInstance } },
       { "import", { 1, 1, "import INSTANCE.json", &ScriptDriver::Import } },
       { "expect-history", { 2, 2, "expect-history WINDOW N", &ScriptDriver::ExpectHistory } },
-      { "answer", { 1, 1, "answer yes|no", &ScriptDriver::Answer } },
+      { "answer", { 1, 2, "answer yes|no|save IMAGE.fits|discard|cancel", &ScriptDriver::Answer } },
       { "expect-message", { 1, SIZE_MAX, "expect-message TEXT...", &ScriptDriver::ExpectMessage } },
       { "expect-dynamic", { 1, 1, "expect-dynamic on|off", &ScriptDriver::ExpectDynamic } },
       { "save", { 2, 2, "save VIEW IMAGE.fits", &ScriptDriver::Save } },
@@ -200,12 +221,18 @@ const std::map<std::string, ScriptDriver::Command>& ScriptDriver::Commands()
       { "expect-label", { 1, SIZE_MAX, "expect-label TEXT...", &ScriptDriver::ExpectLabel } },
       { "expect-status", { 1, SIZE_MAX, "expect-status TEXT...", &ScriptDriver::ExpectStatus } },
       { "expect-layout", { 0, 0, "expect-layout", &ScriptDriver::ExpectLayout } },
+      { "at-step", { 2, SIZE_MAX, "at-step N COMMAND...", &ScriptDriver::AtStep } },
+      { "execute-instance", { 2, 2, "execute-instance WINDOW INSTANCE.json", &ScriptDriver::ExecuteInstance } },
+      { "abort", { 0, 0, "abort", &ScriptDriver::Abort } },
+      { "quit", { 0, 0, "quit", &ScriptDriver::Quit } },
    };
    return commands;
 }
 
 void ScriptDriver::Run( const ScriptLine& line )
 {
+   if ( !m_mainWindow.isVisible() )
+      throw ScriptError{ "the host has quit: no command follows a quit" };
    const std::string& name = line.words.front();
    if ( !m_uncheckedError.empty() && name != "expect-message" )
       throw ScriptError{ "the host reported an error that no expect-message checked: " + Shown( m_uncheckedError ),
@@ -217,9 +244,13 @@ void ScriptDriver::Run( const ScriptLine& line )
    if ( arguments.size() < command->second.minArguments || arguments.size() > command->second.maxArguments )
       throw ScriptError{ std::string( "usage: " ) + command->second.usage };
 
+   const int enclosingLine = std::exchange( m_currentLine, line.number );
    ( this->*command->second.run )( arguments );
    QApplication::processEvents();
+   m_currentLine = enclosingLine;
 
+   if ( std::optional<StepLines::Fault> fault = m_stepLines.TakeFault() )
+      throw ScriptError{ fault->first, fault->second };
    if ( std::optional<std::string> fault = m_dialogs.TakeFault() )
       throw ScriptError{ *fault };
    if ( std::optional<std::string> error = m_dialogs.TakeUncheckedError() )
@@ -236,6 +267,8 @@ void ScriptDriver::Finish()
                          m_uncheckedErrorLine };
    if ( m_dialogs.QueuedAnswers() > 0 )
       throw ScriptError{ std::to_string( m_dialogs.QueuedAnswers() ) + " answer(s) left that no message box asked for" };
+   if ( m_stepLines.Waiting() > 0 )
+      throw ScriptError{ std::to_string( m_stepLines.Waiting() ) + " at-step line(s) left that no execution reached" };
 }
 
 // --- Words --------------------------------------------------------------------
@@ -383,6 +416,8 @@ void ScriptDriver::ClickInterfaceButton( const char* name )
    QAbstractButton* button = OpenInterfaceWidget().Button( name );
    if ( button == nullptr )
       throw ScriptError{ std::string( "the interface window has no " ) + name + " button" };
+   if ( !button->isEnabled() )
+      throw ScriptError{ std::string( "the interface window's " ) + name + " button is disabled" };
    button->click();
 }
 
@@ -586,11 +621,23 @@ void ScriptDriver::Key( const Arguments& a )
 
 // --- Messages -----------------------------------------------------------------
 
+// yes and no answer a message box; save FILE, discard and cancel the
+// question about an image's unsaved changes (save as a person would choose
+// the file next).
 void ScriptDriver::Answer( const Arguments& a )
 {
-   if ( a[0] != "yes" && a[0] != "no" )
-      throw ScriptError{ "expected yes or no, not '" + Shown( a[0] ) + "'" };
-   m_dialogs.QueueAnswer( a[0] == "yes" ? pcl::StdButton::Yes : pcl::StdButton::No );
+   if ( a[0] == "save" && a.size() == 2 )
+   {
+      m_dialogs.QueueAnswer( SaveChoice{ SaveChoice::Answer::Save, PathOf( a[1] ) } );
+      return;
+   }
+   if ( a.size() == 2 || ( a[0] != "yes" && a[0] != "no" && a[0] != "discard" && a[0] != "cancel" ) )
+      throw ScriptError{ "expected yes, no, save IMAGE.fits, discard or cancel, not '" + Shown( JoinedWords( a ) ) + "'" };
+   if ( a[0] == "yes" || a[0] == "no" )
+      m_dialogs.QueueAnswer( a[0] == "yes" ? pcl::StdButton::Yes : pcl::StdButton::No );
+   else
+      m_dialogs.QueueAnswer(
+         SaveChoice{ a[0] == "discard" ? SaveChoice::Answer::Discard : SaveChoice::Answer::Cancel, std::string() } );
 }
 
 void ScriptDriver::ExpectMessage( const Arguments& a )
@@ -693,6 +740,39 @@ void ScriptDriver::Screenshot( const Arguments& a )
 {
    QApplication::processEvents();
    SavePicture( m_mainWindow.grab().toImage(), a[0] );
+}
+
+// --- While an execution runs ---------------------------------------------------
+
+// The line runs at the N-th report of the next execution's progress.
+void ScriptDriver::AtStep( const Arguments& a )
+{
+   const int step = Integer( a[0] );
+   if ( step < 1 )
+      throw ScriptError{ "a step counts from 1, not '" + Shown( a[0] ) + "'" };
+   m_stepLines.Add( std::size_t( step ), ScriptLine{ m_currentLine, Arguments( a.begin() + 1, a.end() ) } );
+}
+
+// Process > Execute Instance on the window, the file chosen.
+void ScriptDriver::ExecuteInstance( const Arguments& a )
+{
+   Workspace::Instance().Activate( WindowNamed( a[0] ) );
+   m_mainWindow.ExecuteStoredInstance( PathOf( a[1] ) );
+}
+
+// The Abort button of the status bar's progress.
+void ScriptDriver::Abort( const Arguments& )
+{
+   auto* button = m_mainWindow.Progress().findChild<QAbstractButton*>();
+   if ( button == nullptr || !m_mainWindow.Progress().isVisible() || !button->isEnabled() )
+      throw ScriptError{ "no execution can be aborted now" };
+   button->click();
+}
+
+// File > Quit.
+void ScriptDriver::Quit( const Arguments& )
+{
+   m_mainWindow.close();
 }
 
 } // namespace corvane_host

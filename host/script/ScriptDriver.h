@@ -1,6 +1,7 @@
 #pragma once
 
 #include "script/ScriptLines.h"
+#include "script/StepLines.h"
 
 #include <QEvent>
 #include <QImage>
@@ -38,6 +39,10 @@ class ScriptDriver
 {
 public:
    ScriptDriver( MainWindow& mainWindow, ScriptDialogs& dialogs, std::filesystem::path folder );
+   ~ScriptDriver();
+
+   ScriptDriver( const ScriptDriver& ) = delete;
+   ScriptDriver& operator=( const ScriptDriver& ) = delete;
 
    // Throws ScriptError.
    void Run( const ScriptLine& line );
@@ -94,6 +99,10 @@ private:
    void ExpectLabel( const Arguments& a );
    void ExpectStatus( const Arguments& a );
    void ExpectLayout( const Arguments& a );
+   void AtStep( const Arguments& a );
+   void ExecuteInstance( const Arguments& a );
+   void Abort( const Arguments& a );
+   void Quit( const Arguments& a );
 
    // Words
    ImageWindow& WindowNamed( const std::string& name ) const;
@@ -117,6 +126,8 @@ private:
    Qt::MouseButtons m_heldButtons;
    std::string m_uncheckedError;
    int m_uncheckedErrorLine = 0;
+   int m_currentLine = 0;
+   StepLines m_stepLines;
 };
 
 } // namespace corvane_host

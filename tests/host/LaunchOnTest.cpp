@@ -127,7 +127,7 @@ TEST_F( LaunchOnTest, RefusalsAndFailuresAreThrownToTheCaller )
         "The view 'image' is locked: it is in use by another process." },
       { "the view is a dynamic target",
         []( ProbeInstance&, ImageWindow& w ) { corvane_host::DynamicTargets::Instance().Add( w.MainView() ); },
-        "Cannot execute : the view 'image' is in use by an interface in dynamic mode." },
+        "Cannot execute: the view 'image' is in use by an interface in dynamic mode." },
    };
    for ( const Case& c : cases )
    {

@@ -170,3 +170,37 @@ TEST( ProcessingHistoryTest, AWholeCopyServesLargeChangesAndNewGeometry )
 }
 
 } // namespace
+
+// Whether the image changed since it was opened or saved follows the history:
+// undo and redo back to the saved state make it unchanged again; a state
+// that a new execution dropped never comes back; a new image starts anew.
+TEST( ProcessingHistoryTest, TheHistoryTellsWhetherTheImageChangedSinceItWasSaved )
+{
+   ImageWindow window( "image", FilledImage<pcl::FloatPixelTraits>( 8, 8, 1, pcl::ColorSpace::Gray, 0 ) );
+   corvane_host::View& view = window.MainView();
+   corvane_host::ProcessingHistory& history = view.History();
+   WritingProcess write( view, []( pcl::AbstractImage& image ) { Typed<pcl::FloatPixelTraits>( image )( 1, 1 ) += 1; } );
+   EXPECT_FALSE( history.IsChangedSinceSaved() );
+   ASSERT_EQ( ExecuteInstance( write, view ), ExecutionResult::Executed );
+   EXPECT_TRUE( history.IsChangedSinceSaved() );
+   history.Undo( view.Image() );
+   EXPECT_FALSE( history.IsChangedSinceSaved() );
+   history.Redo( view.Image() );
+   history.MarkSaved();
+   EXPECT_FALSE( history.IsChangedSinceSaved() );
+   history.Undo( view.Image() );
+   EXPECT_TRUE( history.IsChangedSinceSaved() );
+   history.Redo( view.Image() );
+   EXPECT_FALSE( history.IsChangedSinceSaved() );
+
+   history.Undo( view.Image() );
+   ASSERT_EQ( ExecuteInstance( write, view ), ExecutionResult::Executed );  // drops the saved state
+   EXPECT_TRUE( history.IsChangedSinceSaved() );
+   history.Undo( view.Image() );
+   EXPECT_TRUE( history.IsChangedSinceSaved() );
+
+   history.MarkChangedWithoutRecord();
+   EXPECT_TRUE( history.IsChangedSinceSaved() );
+   view.ReplaceImage( FilledImage<pcl::FloatPixelTraits>( 8, 8, 1, pcl::ColorSpace::Gray, 0 ) );
+   EXPECT_FALSE( view.History().IsChangedSinceSaved() );
+}
