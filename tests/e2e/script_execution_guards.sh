@@ -61,8 +61,8 @@ at-step 2 mask other big
 at-step 2 expect-message Cannot change the mask: the window 'big' is in use
 at-step 2 mask sess mask
 at-step 2 expect-message Cannot change the mask: the window 'mask' is in use
-at-step 2 mask-invert sess on
-at-step 2 expect-message Cannot invert the mask while a process is running on 'big'
+at-step 2 mask sess other
+at-step 2 expect-message Cannot change the mask while a process is running on 'big'
 at-step 2 execute-instance mask strokes.json
 at-step 2 expect-message Cannot execute Corvane: the window 'mask' is in use
 at-step 2 apply-new-instance big
