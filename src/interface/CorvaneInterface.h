@@ -220,9 +220,19 @@ private:
    // Recording (StrokeRecording.cpp).
    void StartStroke( const pcl::DPoint& position );
    void ExtendStroke();
+   // What a stroke's start changes besides the image and the new stroke: the
+   // number of strokes before it, the redo list it empties, and the offset
+   // and cursor it takes from the press.
+   struct StrokeStartState
+   {
+      size_t strokes;
+      pcl::Array<StrokeRecord> redoHistory;
+      double offsetX, offsetY, cursorX, cursorY;
+      bool offsetPending;
+   };
    // Removes a stroke whose start failed, gives its area back its pixels
-   // from before it and gives back the redo list the press emptied.
-   void TakeBackFailedStroke( size_t strokesBefore, const pcl::Array<StrokeRecord>& redoBefore );
+   // from before it and gives back what the start changed.
+   void TakeBackFailedStroke( const StrokeStartState& before );
    StrokeRecord& NewestStroke();
    void RegenerateImage( const pcl::Rect& rect );
 
