@@ -192,6 +192,13 @@ public:
    pcl::Array<StrokeRecord> redoHistory;
    GUIData* GUI = nullptr;
 
+   // The private state, read only: whether the session is stale, the tiles an
+   // operation keeps aside while it paints (empty between operations), and
+   // whether a running commit has put its painting back.
+   bool StrokesStale() const { return m_strokesStale; }
+   const TileCache& BackupTiles() const { return m_backupTiles; }
+   bool CommittedPaintingRestored() const { return m_committedPaintingRestored; }
+
 private:
    // The mask every dab of the session is painted under.
    struct SessionMask
