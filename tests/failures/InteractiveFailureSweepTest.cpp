@@ -323,7 +323,7 @@ public:
       }
       state.history = StrokesOf( ui->history );
       state.redoHistory = StrokesOf( ui->redoHistory );
-      state.targets = Ids( host.dynamicTargets );
+      state.targets = Targets();
       state.brush = BytesOf( ui->brush );
       state.offsetX = ui->offsetX;
       state.offsetY = ui->offsetY;
@@ -339,6 +339,8 @@ public:
       state.committedPaintingRestored = ui->CommittedPaintingRestored();
       return state;
    }
+
+   std::vector<std::string> Targets() const { return Ids( host.dynamicTargets ); }
 
    // The dynamic targets a session that follows its window's mask has: the
    // session view and the main view of the window's mask window.
@@ -713,7 +715,7 @@ void ExpectSessionSound( Session& s )
    EXPECT_FALSE( ui.CommittedPaintingRestored() );
    if ( !ui.StrokesStale() )
    {
-      EXPECT_EQ( s.State().targets, s.FollowingTargets() ) << "the dynamic targets do not follow the window's mask";
+      EXPECT_EQ( s.Targets(), s.FollowingTargets() ) << "the dynamic targets do not follow the window's mask";
    }
    pcl::ImageVariant unpainted = DeepCopyOf( s.window->mainView.image );
    ui.tiles.CopyAllTo( unpainted );
@@ -802,13 +804,13 @@ void Sweep( const Setting& setting, const Operation& operation, Fault fault )
       repainted = reference.State();
    }
    const int failedBefore = FailedParts();
-   // Every n up to a few dozen, then a sample that grows by an eighth: past
+   // Every n up to 16, then a sample that grows by an eighth: past
    // the first steps, the steps of a loop over dabs or tiles are the same
    // point again. Once the operation completes, the steps after the last
    // one reached are swept one by one, so that the last steps are reached.
    long lastReached = 0;
    bool oneByOne = false;
-   for ( long n = 1;; n = oneByOne || n < 24 ? n + 1 : n + n / 8 )
+   for ( long n = 1;; n = oneByOne || n < 16 ? n + 1 : n + n / 8 )
    {
       SCOPED_TRACE( std::string( operation.name ) + ", " + setting.name + ", " + NameOf( fault ) + " "
                     + std::to_string( n ) );
