@@ -192,6 +192,13 @@ public:
    pcl::Array<StrokeRecord> redoHistory;
    GUIData* GUI = nullptr;
 
+   // The private state, read only: whether the session is stale, the tiles an
+   // operation keeps aside while it paints (empty between operations), and
+   // whether a running commit has put its painting back.
+   bool StrokesStale() const { return m_strokesStale; }
+   const TileCache& BackupTiles() const { return m_backupTiles; }
+   bool CommittedPaintingRestored() const { return m_committedPaintingRestored; }
+
 private:
    // The mask every dab of the session is painted under.
    struct SessionMask
@@ -220,9 +227,19 @@ private:
    // Recording (StrokeRecording.cpp).
    void StartStroke( const pcl::DPoint& position );
    void ExtendStroke();
+   // What a stroke's start changes besides the image and the new stroke: the
+   // number of strokes before it, the redo list it empties, and the offset
+   // and cursor it takes from the press.
+   struct StrokeStartState
+   {
+      size_t strokes;
+      pcl::Array<StrokeRecord> redoHistory;
+      double offsetX, offsetY, cursorX, cursorY;
+      bool offsetPending;
+   };
    // Removes a stroke whose start failed, gives its area back its pixels
-   // from before it and gives back the redo list the press emptied.
-   void TakeBackFailedStroke( size_t strokesBefore, const pcl::Array<StrokeRecord>& redoBefore );
+   // from before it and gives back what the start changed.
+   void TakeBackFailedStroke( const StrokeStartState& before );
    StrokeRecord& NewestStroke();
    void RegenerateImage( const pcl::Rect& rect );
 

@@ -101,12 +101,19 @@ void CorvaneInterface::FollowWindowMask()
    const pcl::View maskView = MaskMainView( sessionView->Window() );
    if ( maskView == m_sessionMaskView )
       return;
+   // The mask followed so far is released first, then the new one added:
+   // when the host fails either, the session still knows which view it
+   // holds, and the next history operation tries again.
+   if ( !m_sessionMaskView.IsNull() )
+   {
+      m_sessionMaskView.RemoveFromDynamicTargets();
+      m_sessionMaskView = pcl::View::Null();
+   }
    if ( !maskView.IsNull() )
+   {
       maskView.AddToDynamicTargets();
-   const pcl::View previous = m_sessionMaskView;
-   m_sessionMaskView = maskView;
-   if ( !previous.IsNull() )
-      previous.RemoveFromDynamicTargets();
+      m_sessionMaskView = maskView;
+   }
 }
 
 void CorvaneInterface::UpdateSnapshot()

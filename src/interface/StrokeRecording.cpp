@@ -87,8 +87,7 @@ void CorvaneInterface::DynamicMousePress( pcl::View& view, const pcl::DPoint& po
 
 void CorvaneInterface::StartStroke( const pcl::DPoint& position )
 {
-   const pcl::Array<StrokeRecord> redoBefore = redoHistory;
-   const size_t strokesBefore = history.Length();
+   const StrokeStartState before{ history.Length(), redoHistory, offsetX, offsetY, cursorX, cursorY, offsetPending };
    try
    {
       if ( offsetPending )
@@ -116,7 +115,7 @@ void CorvaneInterface::StartStroke( const pcl::DPoint& position )
    catch ( ... )
    {
       pressedButton = 0;
-      TakeBackFailedStroke( strokesBefore, redoBefore );
+      TakeBackFailedStroke( before );
       pcl::HandleCaughtException();
       return;
    }
@@ -131,11 +130,16 @@ void CorvaneInterface::StartStroke( const pcl::DPoint& position )
    }
 }
 
-void CorvaneInterface::TakeBackFailedStroke( size_t strokesBefore, const pcl::Array<StrokeRecord>& redoBefore )
+void CorvaneInterface::TakeBackFailedStroke( const StrokeStartState& before )
 {
    strokeInProgress = false;
-   redoHistory = redoBefore;
-   if ( history.Length() <= strokesBefore )
+   redoHistory = before.redoHistory;
+   offsetX = before.offsetX;
+   offsetY = before.offsetY;
+   cursorX = before.cursorX;
+   cursorY = before.cursorY;
+   offsetPending = before.offsetPending;
+   if ( history.Length() <= before.strokes )
       return;
    const pcl::Rect bounds = std::as_const( history )[history.Length() - 1].bounds;
    history.Remove( history.Length() - 1 );

@@ -1,17 +1,20 @@
 // Every interactive operation when one of its fallible steps fails: the n-th
 // read of an image, the n-th read of an image's size, the n-th allocation,
-// for n = 1, 2, ... until the operation completes. After each failure the
-// operation has either completed or left the session as it was, with its
-// error reported; the tile caches keep what they must; leaving dynamic mode
-// gives back the image as it was before the session, and a commit gives the
-// replay of the session's new instance. Its own program, because it replaces
-// the global allocation functions.
+// the n-th dab (aborted by the user once it is painted), the n-th addition
+// to or removal from the host's dynamic targets, for n = 1, 2, ... until the
+// operation completes. After each failure the operation has either
+// completed or left the session as it was, with its error reported; the
+// tile caches keep what they must; a stroke painted next, then leaving
+// dynamic mode gives back the image as it was before the session, or a
+// commit gives the replay of the session's new instance. Its own program,
+// because it replaces the global allocation functions.
 
 #include "allocation/FailingAllocator.h"
 #include "interface/CorvaneInterface.h"
 #include "module/CorvaneInstance.h"
 #include "module/CorvaneProcess.h"
 #include "platform/Error.h"
+#include "platform/StatusMonitor.h"
 #include "support/InteractiveTestHost.h"
 #include "support/ModuleFixture.h"
 #include "support/TestImages.h"
@@ -19,7 +22,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,25 +47,19 @@ struct Setting
    bool masked;
 };
 
+template <class P, pcl::ColorSpace colorSpace, uint32_t state>
+pcl::ImageVariant Noise()
+{
+   return pcl::ImageVariant::Owning( NoiseImage<P>( imageWidth, imageHeight, colorSpace, 0, state ) );
+}
+
 const Setting settings[] = {
-   { "float",
-     [] {
-        return pcl::ImageVariant::Owning(
-           NoiseImage<pcl::FloatPixelTraits>( imageWidth, imageHeight, pcl::ColorSpace::Gray, 0, 5 ) );
-     },
-     false },
-   { "16-bit",
-     [] {
-        return pcl::ImageVariant::Owning(
-           NoiseImage<pcl::UInt16PixelTraits>( imageWidth, imageHeight, pcl::ColorSpace::Gray, 0, 6 ) );
-     },
-     false },
-   { "RGB with a mask",
-     [] {
-        return pcl::ImageVariant::Owning(
-           NoiseImage<pcl::FloatPixelTraits>( imageWidth, imageHeight, pcl::ColorSpace::RGB, 0, 7 ) );
-     },
-     true },
+   { "float", Noise<pcl::FloatPixelTraits, pcl::ColorSpace::Gray, 5>, false },
+   { "16-bit", Noise<pcl::UInt16PixelTraits, pcl::ColorSpace::Gray, 6>, false },
+   { "RGB with a mask", Noise<pcl::FloatPixelTraits, pcl::ColorSpace::RGB, 7>, true },
+   { "8-bit RGB with a mask", Noise<pcl::UInt8PixelTraits, pcl::ColorSpace::RGB, 10>, true },
+   { "32-bit unsigned with a mask", Noise<pcl::UInt32PixelTraits, pcl::ColorSpace::Gray, 11>, true },
+   { "64-bit float", Noise<pcl::DoublePixelTraits, pcl::ColorSpace::Gray, 12>, false },
 };
 
 pcl::ImageVariant MaskImage( uint32_t state )
@@ -120,19 +119,62 @@ std::vector<StrokeState> StrokesOf( const pcl::Array<StrokeRecord>& strokes )
    return states;
 }
 
+
+// A brush's settings as bytes, compared bit for bit.
+using BrushBytes = std::array<unsigned char, sizeof( BrushSettings )>;
+
+BrushBytes BytesOf( const BrushSettings& brush )
+{
+   BrushBytes bytes;
+   std::memcpy( bytes.data(), &brush, sizeof( brush ) );
+   return bytes;
+}
+
 // What an operation must leave as it was when it fails.
 struct SessionState
 {
    bool session = false;
    std::vector<unsigned char> pixels;
+   std::vector<unsigned char> snapshot;  // the image translucent dabs blend from
    std::vector<StrokeState> history, redoHistory;
    std::vector<std::string> targets;  // their ids, sorted
+   BrushBytes brush{};
+   double offsetX = 0, offsetY = 0, cursorX = 0, cursorY = 0;
+   bool offsetPending = false;
+   bool mouseInside = false;
    bool busy = false;
    uint8_t pressedButton = 0;
    bool strokeInProgress = false;
+   bool stale = false;
+   bool backupTilesEmpty = true;
+   bool committedPaintingRestored = false;
 
    bool operator==( const SessionState& ) const = default;
 };
+
+// The names of the parts of two states that differ, for the failure messages.
+std::string DifferencesOf( const SessionState& a, const SessionState& b )
+{
+   std::string names;
+   const auto part = [&]( const char* name, bool same ) {
+      if ( !same )
+         names += std::string( names.empty() ? "" : ", " ) + name;
+   };
+   part( "session", a.session == b.session );
+   part( "pixels", a.pixels == b.pixels );
+   part( "snapshot", a.snapshot == b.snapshot );
+   part( "history", a.history == b.history );
+   part( "redo history", a.redoHistory == b.redoHistory );
+   part( "dynamic targets", a.targets == b.targets );
+   part( "brush", a.brush == b.brush );
+   part( "offset", a.offsetX == b.offsetX && a.offsetY == b.offsetY && a.offsetPending == b.offsetPending );
+   part( "cursor", a.cursorX == b.cursorX && a.cursorY == b.cursorY && a.mouseInside == b.mouseInside );
+   part( "drag", a.busy == b.busy && a.pressedButton == b.pressedButton && a.strokeInProgress == b.strokeInProgress );
+   part( "stale flag", a.stale == b.stale );
+   part( "backup tiles", a.backupTilesEmpty == b.backupTilesEmpty );
+   part( "committed-painting flag", a.committedPaintingRestored == b.committedPaintingRestored );
+   return names;
+}
 
 // The operations under test, and how one that failed may differ from the
 // state before it.
@@ -142,11 +184,13 @@ enum class Leniency
    // The press ends the stroke whose release was lost, whatever follows.
    EndsUnreleasedStroke,
    // A mask notification cannot take back the host's change of the mask: the
-   // window's new mask stays the dynamic target, and the image may show the
-   // strokes in part until the next history operation or the commit paints
-   // them again.
+   // session may be left stale, the image showing the strokes in part and
+   // the dynamic target not yet the window's new mask (the mask before
+   // released or not), until the next history operation or the commit
+   // paints the strokes again.
    MarksSessionStale,
-   // The stroke keeps the points the move painted before it failed.
+   // The stroke keeps the points the move painted before it failed, and the
+   // brush cursor may stand where the pointer went.
    KeepsPaintedPoints,
    // The strokes of a stale session are painted again under the window's
    // mask first, a step that stands by itself.
@@ -161,6 +205,36 @@ struct Operation
    void ( *setUp )( Session& );
    void ( *run )( Session& );
    Leniency leniency = Leniency::None;
+};
+
+// Aborts at the n-th step of an image's status monitor (a step is a dab,
+// counted once it is painted), as the user's abort does; withdrawn when it
+// is destroyed.
+class AbortAtStep : public pcl::StatusCallback
+{
+public:
+   AbortAtStep( const pcl::ImageVariant& image, long step ) : m_monitor( image->Status() ), m_step( size_t( step ) )
+   {
+      m_monitor.SetCallback( this );
+      m_monitor.Initialize( "", m_step );  // the n-th step completes it: the callback always hears of it
+   }
+   ~AbortAtStep() override { m_monitor.SetCallback( nullptr ); }
+
+   AbortAtStep( const AbortAtStep& ) = delete;
+   AbortAtStep& operator=( const AbortAtStep& ) = delete;
+
+   bool Updated( const pcl::StatusMonitor& monitor ) override
+   {
+      m_aborted = m_aborted || monitor.Count() == m_step;
+      return monitor.Count() == m_step;
+   }
+
+   bool Aborted() const { return m_aborted; }
+
+private:
+   pcl::StatusMonitor& m_monitor;
+   size_t m_step;
+   bool m_aborted = false;
 };
 
 // A fresh interface on a fresh test host, the session window, a mask window
@@ -219,20 +293,63 @@ public:
       Release();
    }
 
+   // The host leaves dynamic mode: the interface hears of it, and the host
+   // drops its dynamic targets, whatever the interface did.
+   void LeaveDynamicMode()
+   {
+      try
+      {
+         ui->ExitDynamicMode();
+      }
+      catch ( ... )
+      {
+         host.dynamicTargets.clear();
+         throw;
+      }
+      host.dynamicTargets.clear();
+   }
+
    SessionState State() const
    {
       SessionState state;
       state.session = ui->sessionView != nullptr;
       state.pixels = SampleBytes( window->mainView.image );
+      state.snapshot = state.pixels;
+      if ( !ui->snapshotTiles.IsEmpty() )
+      {
+         pcl::ImageVariant snapshot = DeepCopyOf( window->mainView.image );
+         ui->snapshotTiles.CopyAllTo( snapshot );
+         state.snapshot = SampleBytes( snapshot );
+      }
       state.history = StrokesOf( ui->history );
       state.redoHistory = StrokesOf( ui->redoHistory );
-      for ( pcl::HostView* target : host.dynamicTargets )
-         state.targets.push_back( static_cast<TestView*>( target )->id );
-      std::sort( state.targets.begin(), state.targets.end() );
+      state.targets = Targets();
+      state.brush = BytesOf( ui->brush );
+      state.offsetX = ui->offsetX;
+      state.offsetY = ui->offsetY;
+      state.cursorX = ui->cursorX;
+      state.cursorY = ui->cursorY;
+      state.offsetPending = ui->offsetPending;
+      state.mouseInside = ui->mouseInside;
       state.busy = ui->busy;
       state.pressedButton = ui->pressedButton;
       state.strokeInProgress = ui->strokeInProgress;
+      state.stale = ui->StrokesStale();
+      state.backupTilesEmpty = ui->BackupTiles().IsEmpty();
+      state.committedPaintingRestored = ui->CommittedPaintingRestored();
       return state;
+   }
+
+   std::vector<std::string> Targets() const { return Ids( host.dynamicTargets ); }
+
+   // The dynamic targets a session that follows its window's mask has: the
+   // session view and the main view of the window's mask window.
+   std::vector<std::string> FollowingTargets() const
+   {
+      std::vector<pcl::HostView*> views{ &window->mainView };
+      if ( window->mask != nullptr )
+         views.push_back( &window->mask->mainView );
+      return Ids( views );
    }
 
    size_t ReportedErrors() const { return host.RequestsStartingWith( "error" ).size(); }
@@ -245,41 +362,89 @@ public:
    TestWindow* other = nullptr;
    pcl::ImageVariant original;
    CorvaneInterface* moduleInterface = nullptr;
+
+private:
+   static std::vector<std::string> Ids( const std::vector<pcl::HostView*>& views )
+   {
+      std::vector<std::string> ids;
+      for ( pcl::HostView* view : views )
+         ids.push_back( static_cast<TestView*>( view )->id );
+      std::sort( ids.begin(), ids.end() );
+      return ids;
+   }
 };
 
-// A session with three strokes (opaque, translucent, soft), the last undone,
-// and a translucent brush for the next one.
+// A session with three strokes (opaque, translucent, soft), each crossing
+// the first, the last undone, and a translucent brush for the next one: an
+// undo of the newest paints the first again, a redo paints over it.
 void ThreeStrokes( Session& s )
 {
    s.Press( 5, 5 );
-   s.Drag( Brush( 6, 0.5f, 1.0f, 1 ), { { 20, 20 }, { 60, 30 }, { 140, 40 } } );
-   s.Drag( Brush( 5, 0.3f, 0.5f, 0 ), { { 30, 60 }, { 100, 70 } } );
-   s.Drag( Brush( 4, 0.8f, 1.0f, 1 ), { { 120, 15 }, { 132, 85 } } );
+   s.Drag( Brush( 12, 0.5f, 1.0f, 1 ), { { 20, 20 }, { 60, 30 }, { 140, 40 } } );
+   s.Drag( Brush( 5, 0.3f, 0.5f, 0 ), { { 45, 40 }, { 55, 22 }, { 65, 40 } } );
+   s.Drag( Brush( 9, 0.8f, 1.0f, 1 ), { { 120, 15 }, { 132, 85 } } );
    s.ui->Undo();
    s.ui->brush = Brush( 7, 0.4f, 0.4f, 1 );
 }
 
+// A translucent stroke pressed in the first tile column, next to the second.
 void StrokeInProgress( Session& s )
 {
    ThreeStrokes( s );
-   s.Press( 70, 50 );
+   s.Press( 112, 50 );
 }
 
-// The window's mask changes behind the session; the interface has not heard.
-void MaskChanged( Session& s )
+// The window's mask is replaced (or set) behind the session; the interface
+// has not heard.
+void MaskReplaced( Session& s )
 {
    ThreeStrokes( s );
    s.window->mask = s.newMask;
 }
 
-// The interface heard of the new mask, but could not paint the strokes again.
+void MaskRemoved( Session& s )
+{
+   ThreeStrokes( s );
+   s.window->mask = nullptr;
+}
+
+void MaskDisabled( Session& s )
+{
+   ThreeStrokes( s );
+   s.window->maskEnabled = false;
+}
+
+// The mask was disabled, the interface heard, and it is enabled again.
+void MaskReenabled( Session& s )
+{
+   MaskDisabled( s );
+   pcl::View view = s.View();
+   s.ui->MaskDisabled( view );
+   s.window->maskEnabled = true;
+}
+
+void MaskInverted( Session& s )
+{
+   ThreeStrokes( s );
+   s.window->maskInverted = true;
+}
+
+void NotifyMaskUpdated( Session& s )
+{
+   pcl::View view = s.View();
+   s.ui->MaskUpdated( view );
+}
+
+// The interface heard of the new mask, but the user aborted the painting of
+// the strokes again: the image shows the first stroke in part.
 void StaleSession( Session& s )
 {
-   MaskChanged( s );
-   s.host.imageReadsBeforeFailure = 0;  // the mask's image
-   pcl::View view = s.View();
-   EXPECT_THROW( s.ui->MaskUpdated( view ), pcl::Error );
-   s.host.imageReadsBeforeFailure = -1;
+   MaskReplaced( s );
+   {
+      const AbortAtStep abort( s.window->mainView.image, 12 );
+      EXPECT_THROW( NotifyMaskUpdated( s ), pcl::ProcessAborted );
+   }
+   EXPECT_TRUE( s.ui->StrokesStale() );
    s.host.requests.clear();
 }
 
@@ -307,13 +472,21 @@ CorvaneInstance TwoStrokeInstance()
    return instance;
 }
 
+// Strokes imported into the session: the next press sets the offset.
+void Imported( Session& s )
+{
+   YesToTheQuestion( s );
+   s.ui->ImportProcess( TwoStrokeInstance() );
+}
+
 const Operation operations[] = {
    { "press beginning a session", Nothing, []( Session& s ) { s.Press( 40, 40 ); } },
    { "press starting a stroke", ThreeStrokes, []( Session& s ) { s.Press( 126, 50 ); } },
+   { "press setting the offset of imported strokes", Imported, []( Session& s ) { s.Press( 90, 50 ); } },
    { "press over a stroke whose release was lost",
      []( Session& s ) {
         StrokeInProgress( s );
-        s.Move( 90, 55 );
+        s.Move( 120, 55 );
      },
      []( Session& s ) { s.Press( 100, 20 ); }, Leniency::EndsUnreleasedStroke },
    { "press on another view", StrokeInProgress,
@@ -321,11 +494,11 @@ const Operation operations[] = {
         pcl::View view = s.host.MainViewOf( *s.other );
         s.ui->DynamicMousePress( view, { 40, 40 }, pcl::MouseButton::Left, 1, 0 );
      } },
-   { "move", StrokeInProgress, []( Session& s ) { s.Move( 132, 90 ); }, Leniency::KeepsPaintedPoints },
+   { "move", StrokeInProgress, []( Session& s ) { s.Move( 134, 60 ); }, Leniency::KeepsPaintedPoints },
    { "release",
      []( Session& s ) {
         StrokeInProgress( s );
-        s.Move( 90, 60 );
+        s.Move( 130, 60 );
      },
      []( Session& s ) { s.Release(); } },
    { "undo", ThreeStrokes, []( Session& s ) { s.ui->Undo(); } },
@@ -334,7 +507,7 @@ const Operation operations[] = {
    { "redo all", ThreeStrokes, []( Session& s ) { s.ui->RedoAll(); } },
    { "delete", ThreeStrokes, []( Session& s ) { s.ui->DeleteLastStroke(); } },
    { "reset", YesToTheQuestion, []( Session& s ) { s.ui->ResetInstance(); } },
-   { "leaving dynamic mode", StrokeInProgress, []( Session& s ) { s.ui->ExitDynamicMode(); } },
+   { "leaving dynamic mode", StrokeInProgress, []( Session& s ) { s.LeaveDynamicMode(); } },
    { "import into the session", YesToTheQuestion, []( Session& s ) { s.ui->ImportProcess( TwoStrokeInstance() ); } },
    { "import beginning a session", Nothing, []( Session& s ) { s.ui->ImportProcess( TwoStrokeInstance() ); } },
    { "commit", ThreeStrokes, []( Session& s ) { s.ui->Execute(); } },
@@ -344,13 +517,26 @@ const Operation operations[] = {
         pcl::View view = s.host.MainViewOf( *s.other );
         instance->ExecuteOn( view );
      } },
-   { "mask changed", MaskChanged,
+   { "mask set or replaced", MaskReplaced, NotifyMaskUpdated, Leniency::MarksSessionStale },
+   { "mask removed", MaskRemoved, NotifyMaskUpdated, Leniency::MarksSessionStale },
+   { "mask disabled", MaskDisabled,
      []( Session& s ) {
         pcl::View view = s.View();
-        s.ui->MaskUpdated( view );
+        s.ui->MaskDisabled( view );
      },
      Leniency::MarksSessionStale },
+   { "mask enabled", MaskReenabled,
+     []( Session& s ) {
+        pcl::View view = s.View();
+        s.ui->MaskEnabled( view );
+     },
+     Leniency::MarksSessionStale },
+   { "mask inverted", MaskInverted, NotifyMaskUpdated, Leniency::MarksSessionStale },
+   { "undo in a stale session", StaleSession, []( Session& s ) { s.ui->Undo(); } },
+   { "undo all in a stale session", StaleSession, []( Session& s ) { s.ui->UndoAll(); } },
    { "redo in a stale session", StaleSession, []( Session& s ) { s.ui->Redo(); } },
+   { "redo all in a stale session", StaleSession, []( Session& s ) { s.ui->RedoAll(); } },
+   { "delete in a stale session", StaleSession, []( Session& s ) { s.ui->DeleteLastStroke(); } },
    { "commit of a stale session", StaleSession, []( Session& s ) { s.ui->Execute(); }, Leniency::MayRepaintStrokes },
 };
 
@@ -358,7 +544,10 @@ enum class Fault
 {
    ImageRead,
    SizeRead,
-   Allocation
+   Allocation,
+   Abort,
+   TargetAddition,
+   TargetRemoval
 };
 
 const char* NameOf( Fault fault )
@@ -369,8 +558,33 @@ const char* NameOf( Fault fault )
       return "image read";
    case Fault::SizeRead:
       return "size read";
-   default:
+   case Fault::Allocation:
       return "allocation";
+   case Fault::Abort:
+      return "abort at dab";
+   case Fault::TargetAddition:
+      return "dynamic target addition";
+   default:
+      return "dynamic target removal";
+   }
+}
+
+// The test host's countdown of the fault's kind; none for the faults the
+// host does not make.
+int* CountdownOf( InteractiveTestHost& host, Fault fault )
+{
+   switch ( fault )
+   {
+   case Fault::ImageRead:
+      return &host.imageReadsBeforeFailure;
+   case Fault::SizeRead:
+      return &host.sizeReadsBeforeFailure;
+   case Fault::TargetAddition:
+      return &host.targetAddsBeforeFailure;
+   case Fault::TargetRemoval:
+      return &host.targetRemovalsBeforeFailure;
+   default:
+      return nullptr;
    }
 }
 
@@ -380,19 +594,17 @@ const char* NameOf( Fault fault )
 bool RunFailing( Session& s, const Operation& operation, Fault fault, long n, bool& threw )
 {
    threw = false;
+   int* const countdown = CountdownOf( s.host, fault );
    std::optional<FailedAllocation> failure;
-   switch ( fault )
+   std::optional<AbortAtStep> abort;
+   if ( n > 0 )
    {
-   case Fault::ImageRead:
-      s.host.imageReadsBeforeFailure = int( n ) - 1;
-      break;
-   case Fault::SizeRead:
-      s.host.sizeReadsBeforeFailure = int( n ) - 1;
-      break;
-   case Fault::Allocation:
-      if ( n > 0 )
+      if ( countdown != nullptr )
+         *countdown = int( n ) - 1;
+      else if ( fault == Fault::Allocation )
          failure.emplace( n );
-      break;
+      else
+         abort.emplace( s.window->mainView.image, n );
    }
    try
    {
@@ -404,20 +616,13 @@ bool RunFailing( Session& s, const Operation& operation, Fault fault, long n, bo
    }
    const bool allocationFailed = failure && failure->Happened();
    failure.reset();
-   bool reached = false;
-   switch ( fault )
+   bool reached = allocationFailed || ( abort && abort->Aborted() );
+   abort.reset();
+   if ( countdown != nullptr )
    {
-   case Fault::ImageRead:
-      reached = n > 0 && s.host.imageReadsBeforeFailure < 0;
-      break;
-   case Fault::SizeRead:
-      reached = n > 0 && s.host.sizeReadsBeforeFailure < 0;
-      break;
-   case Fault::Allocation:
-      reached = allocationFailed;
-      break;
+      reached = n > 0 && *countdown < 0;
+      *countdown = -1;
    }
-   s.host.imageReadsBeforeFailure = s.host.sizeReadsBeforeFailure = -1;
    return reached;
 }
 
@@ -430,11 +635,21 @@ SessionState LenientBefore( SessionState before, const SessionState& after, cons
    case Leniency::EndsUnreleasedStroke:
       before.pressedButton = 0;
       before.strokeInProgress = false;
+      before.snapshot = before.pixels;
       break;
    case Leniency::MarksSessionStale:
-      before.targets = after.targets;
+   {
+      before.stale = true;
+      // The mask followed before released, the new one maybe not added yet.
+      std::vector<std::string> released;
+      std::set_intersection( before.targets.begin(), before.targets.end(), after.targets.begin(),
+                             after.targets.end(), std::back_inserter( released ) );
+      if ( state.targets == after.targets || state.targets == released )
+         before.targets = state.targets;
       before.pixels = state.pixels;
+      before.snapshot = state.snapshot;
       break;
+   }
    default:
       break;
    }
@@ -442,8 +657,11 @@ SessionState LenientBefore( SessionState before, const SessionState& after, cons
 }
 
 // A failed move: the newest stroke has the points it had and the first of
-// those the move added, and nothing else differs but the pixels.
-void ExpectPaintedPointsKept( SessionState state, SessionState before, const SessionState& after )
+// those the move added, the cursor where it was or where the pointer went,
+// and nothing else differs but the pixels, and the snapshot when the dabs
+// read none (a mask weights them, and no translucent dab keeps it).
+void ExpectPaintedPointsKept( SessionState state, SessionState before, const SessionState& after,
+                              bool dabsReadTheSnapshot )
 {
    ASSERT_EQ( state.history.size(), before.history.size() );
    ASSERT_FALSE( state.history.empty() );
@@ -461,14 +679,24 @@ void ExpectPaintedPointsKept( SessionState state, SessionState before, const Ses
    state.history.back().points.clear();
    before.history.back().points.clear();
    state.history.back().bounds = before.history.back().bounds = {};
+   if ( !dabsReadTheSnapshot )
+      state.snapshot = before.snapshot;
    state.pixels = before.pixels;
-   EXPECT_TRUE( state == before ) << "the failed move changed more than the stroke's points";
+   if ( state.cursorX == after.cursorX && state.cursorY == after.cursorY )
+   {
+      before.cursorX = after.cursorX;
+      before.cursorY = after.cursorY;
+   }
+   EXPECT_TRUE( state == before ) << "the failed move changed more than the stroke's points: "
+                                  << DifferencesOf( state, before );
 }
 
-// The tile caches: both grids over the session image, the snapshot tiles
-// empty unless a stroke is in progress, and the image with the saved tiles
-// written back is the image before the session.
-void ExpectTileCachesSound( Session& s )
+// Between operations: both tile grids over the session image, the snapshot
+// tiles empty unless a stroke is in progress, no tiles kept aside, no
+// commit running, the dynamic targets those of the window's mask unless
+// the session is stale, and the image with the saved tiles written back is
+// the image before the session.
+void ExpectSessionSound( Session& s )
 {
    CorvaneInterface& ui = *s.ui;
    if ( ui.sessionView == nullptr )
@@ -482,28 +710,31 @@ void ExpectTileCachesSound( Session& s )
    EXPECT_EQ( ui.snapshotTiles.Rows(), rows );
    EXPECT_EQ( ui.snapshotTiles.Cols(), cols );
    EXPECT_TRUE( ui.strokeInProgress || ui.snapshotTiles.IsEmpty() );
+   EXPECT_TRUE( ui.BackupTiles().IsEmpty() );
+   EXPECT_FALSE( ui.busy );
+   EXPECT_FALSE( ui.CommittedPaintingRestored() );
+   if ( !ui.StrokesStale() )
+   {
+      EXPECT_EQ( s.Targets(), s.FollowingTargets() ) << "the dynamic targets do not follow the window's mask";
+   }
    pcl::ImageVariant unpainted = DeepCopyOf( s.window->mainView.image );
    ui.tiles.CopyAllTo( unpainted );
-   EXPECT_EQ( SampleBytes( unpainted ), SampleBytes( s.original ) ) << "the saved tiles lost the image before the session";
+   EXPECT_TRUE( SampleBytes( unpainted ) == SampleBytes( s.original ) ) << "the saved tiles lost the image before the session";
 }
 
 // Leaving dynamic mode gives back the image before the session.
 void ExpectLeavingGivesBackTheImage( Session& s )
 {
-   if ( s.ui->sessionView == nullptr )
-      return;
-   s.ui->ExitDynamicMode();
+   s.LeaveDynamicMode();
    EXPECT_EQ( s.ui->sessionView, nullptr );
-   EXPECT_TRUE( s.host.dynamicTargets.empty() );
-   EXPECT_EQ( SampleBytes( s.window->mainView.image ), SampleBytes( s.original ) );
+   EXPECT_TRUE( SampleBytes( s.window->mainView.image ) == SampleBytes( s.original ) )
+      << "leaving dynamic mode did not give back the image before the session";
 }
 
 // The commit gives the replay of the session's new instance on the image
 // before the session, under the window's mask.
 void ExpectCommitEqualsReplay( Session& s )
 {
-   if ( s.ui->sessionView == nullptr )
-      return;
    std::unique_ptr<pcl::ProcessImplementation> instance( s.ui->NewProcess() );
    TestWindow& replay = s.host.OpenWindow( "Replay", DeepCopyOf( s.original ) );
    replay.mask = s.window->mask;
@@ -513,7 +744,34 @@ void ExpectCommitEqualsReplay( Session& s )
    instance->ExecuteOn( replayView );
    s.ui->Execute();
    EXPECT_EQ( s.ui->sessionView, nullptr );
-   EXPECT_EQ( SampleBytes( s.window->mainView.image ), SampleBytes( replay.mainView.image ) );
+   EXPECT_TRUE( s.host.dynamicTargets.empty() );
+   EXPECT_TRUE( SampleBytes( s.window->mainView.image ) == SampleBytes( replay.mainView.image ) )
+      << "the commit differs from the replay of the session's new instance";
+}
+
+// What follows an operation, failed or not, finds the session sound: a
+// stale session paints its strokes again and follows the window's mask at
+// the next history operation; a translucent stroke across the others (which
+// reuses spare tile storage and reads the snapshot) paints as it would have
+// without the failure; then leaving dynamic mode (n odd) or the commit (n
+// even) gives the image before the session or the replay of the strokes.
+void ExpectFollowingOperationsSound( Session& s, long n )
+{
+   ExpectSessionSound( s );
+   if ( s.ui->sessionView == nullptr )
+      return;
+   if ( s.ui->StrokesStale() && !s.ui->history.IsEmpty() )
+   {
+      s.ui->Undo();
+      EXPECT_FALSE( s.ui->StrokesStale() ) << "the next history operation left the session stale";
+      ExpectSessionSound( s );
+   }
+   s.Drag( Brush( 5, 0.4f, 0.6f, 0 ), { { 40, 30 }, { 60, 45 } } );
+   ExpectSessionSound( s );
+   if ( n % 2 == 1 )
+      ExpectLeavingGivesBackTheImage( s );
+   else
+      ExpectCommitEqualsReplay( s );
 }
 
 // The failed checks of the running test so far.
@@ -542,12 +800,17 @@ void Sweep( const Setting& setting, const Operation& operation, Fault fault )
    {
       Session reference( setting );
       operation.setUp( reference );
-      pcl::View view = reference.View();
-      reference.ui->MaskUpdated( view );
+      NotifyMaskUpdated( reference );
       repainted = reference.State();
    }
    const int failedBefore = FailedParts();
-   for ( long n = 1;; ++n )
+   // Every n up to 16, then a sample that grows by an eighth: past
+   // the first steps, the steps of a loop over dabs or tiles are the same
+   // point again. Once the operation completes, the steps after the last
+   // one reached are swept one by one, so that the last steps are reached.
+   long lastReached = 0;
+   bool oneByOne = false;
+   for ( long n = 1;; n = oneByOne || n < 16 ? n + 1 : n + n / 8 )
    {
       SCOPED_TRACE( std::string( operation.name ) + ", " + setting.name + ", " + NameOf( fault ) + " "
                     + std::to_string( n ) );
@@ -559,28 +822,33 @@ void Sweep( const Setting& setting, const Operation& operation, Fault fault )
       bool threw = false;
       const bool reached = RunFailing( s, operation, fault, n, threw );
       const SessionState state = s.State();
+      if ( !reached && n > lastReached + 1 )
+      {
+         oneByOne = true;
+         n = lastReached;
+         continue;
+      }
       if ( !reached )
       {
          EXPECT_FALSE( threw );
-         EXPECT_TRUE( state == after ) << "the operation completed differently";
-         ExpectTileCachesSound( s );
-         ExpectCommitEqualsReplay( s );
+         EXPECT_TRUE( state == after ) << "the operation completed differently: " << DifferencesOf( state, after );
+         ExpectFollowingOperationsSound( s, 0 );
          return;
       }
-      const bool reported = threw || s.ReportedErrors() > errorsBefore;
+      // The user who aborted knows: an abort is not shown.
+      const bool reported = threw || s.ReportedErrors() > errorsBefore || fault == Fault::Abort;
       if ( !reported )
-         EXPECT_TRUE( state == after ) << "a failure was neither reported nor made good";
+         EXPECT_TRUE( state == after ) << "a failure was neither reported nor made good: "
+                                       << DifferencesOf( state, after );
       else if ( operation.leniency == Leniency::KeepsPaintedPoints )
-         ExpectPaintedPointsKept( state, before, after );
+         ExpectPaintedPointsKept( state, before, after, s.window->mask == nullptr || !s.window->maskEnabled );
       else
          EXPECT_TRUE( state == after || state == LenientBefore( before, after, state, operation.leniency )
                       || ( operation.leniency == Leniency::MayRepaintStrokes && state == repainted ) )
-            << "the failed operation left a state of its own";
-      ExpectTileCachesSound( s );
-      if ( n % 2 == 1 )
-         ExpectLeavingGivesBackTheImage( s );
-      else
-         ExpectCommitEqualsReplay( s );
+            << "the failed operation left a state of its own, unlike the state before it in: "
+            << DifferencesOf( state, LenientBefore( before, after, state, operation.leniency ) );
+      lastReached = n;
+      ExpectFollowingOperationsSound( s, n );
       if ( FailedParts() > failedBefore )
          return;  // one failure of a sweep tells enough
    }
@@ -598,7 +866,8 @@ TEST_P( InteractiveFailureSweep, EveryOperationCompletesOrChangesNothing )
 }
 
 INSTANTIATE_TEST_SUITE_P( Faults, InteractiveFailureSweep,
-                          ::testing::Values( Fault::ImageRead, Fault::SizeRead, Fault::Allocation ),
+                          ::testing::Values( Fault::ImageRead, Fault::SizeRead, Fault::Allocation, Fault::Abort,
+                                             Fault::TargetAddition, Fault::TargetRemoval ),
                           []( const ::testing::TestParamInfo<Fault>& info ) {
                              switch ( info.param )
                              {
@@ -606,8 +875,14 @@ INSTANTIATE_TEST_SUITE_P( Faults, InteractiveFailureSweep,
                                 return std::string( "ImageReads" );
                              case Fault::SizeRead:
                                 return std::string( "SizeReads" );
-                             default:
+                             case Fault::Allocation:
                                 return std::string( "Allocations" );
+                             case Fault::Abort:
+                                return std::string( "Aborts" );
+                             case Fault::TargetAddition:
+                                return std::string( "TargetAdditions" );
+                             default:
+                                return std::string( "TargetRemovals" );
                              }
                           } );
 

@@ -161,7 +161,7 @@ TEST_F( InterfaceTest, TheWindowsCurrentMaskIsTheDynamicTarget )
    } changes[] = {
       { &first, { "add-target First" } },
       { &first, {} },
-      { &second, { "add-target Second", "remove-target First" } },
+      { &second, { "remove-target First", "add-target Second" } },
       { nullptr, { "remove-target Second" } },
    };
    for ( const auto& change : changes )

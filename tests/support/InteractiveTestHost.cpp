@@ -45,16 +45,18 @@ std::string RectText( double x0, double y0, double x1, double y1 )
    return text.str();
 }
 
-// Whether a countdown of reads that succeed has reached the read that fails.
-bool ReadFails( int& readsBeforeFailure )
+// Whether a countdown of calls that succeed has reached the call that fails.
+bool CallFails( int& callsBeforeFailure )
 {
-   return readsBeforeFailure >= 0 && readsBeforeFailure-- == 0;
+   return callsBeforeFailure >= 0 && callsBeforeFailure-- == 0;
 }
 
 // The record of the dynamic targets is the test host's own bookkeeping: a
 // host's list of targets gives room for a view back without allocating.
 void AddToDynamicTargets( pcl::HostView* view )
 {
+   if ( CallFails( InteractiveTestHost::Current().targetAddsBeforeFailure ) )
+      throw pcl::Error( "The host failed to make the view a dynamic target." );
    const UncountedAllocations bookkeeping;
    auto& targets = InteractiveTestHost::Current().dynamicTargets;
    if ( std::find( targets.begin(), targets.end(), view ) == targets.end() )
@@ -64,6 +66,8 @@ void AddToDynamicTargets( pcl::HostView* view )
 
 void RemoveFromDynamicTargets( pcl::HostView* view )
 {
+   if ( CallFails( InteractiveTestHost::Current().targetRemovalsBeforeFailure ) )
+      throw pcl::Error( "The host failed to release the view from the dynamic targets." );
    const UncountedAllocations bookkeeping;
    auto& targets = InteractiveTestHost::Current().dynamicTargets;
    targets.erase( std::remove( targets.begin(), targets.end(), view ), targets.end() );
@@ -75,12 +79,12 @@ pcl::HostServices TestServices()
    pcl::HostServices s;
    s.viewIsPreview = []( pcl::HostView* v ) { return AsView( v ).isPreview; };
    s.viewImage = []( pcl::HostView* v ) {
-      if ( ReadFails( InteractiveTestHost::Current().imageReadsBeforeFailure ) )
+      if ( CallFails( InteractiveTestHost::Current().imageReadsBeforeFailure ) )
          throw pcl::Error( "The host failed to read the image." );
       return AsView( v ).image.ImagePtr();
    };
    s.viewGetSize = []( pcl::HostView* v, int* width, int* height ) {
-      if ( ReadFails( InteractiveTestHost::Current().sizeReadsBeforeFailure ) )
+      if ( CallFails( InteractiveTestHost::Current().sizeReadsBeforeFailure ) )
          throw pcl::Error( "The host failed to read the image's size." );
       *width = AsView( v ).image->Width();
       *height = AsView( v ).image->Height();

@@ -87,6 +87,10 @@ public:
    // size) that succeed before one fails with pcl::Error.
    int imageReadsBeforeFailure = -1;
    int sizeReadsBeforeFailure = -1;
+   // Likewise the number of views added to (or removed from) the dynamic
+   // targets before an addition (a removal) fails, changing nothing.
+   int targetAddsBeforeFailure = -1;
+   int targetRemovalsBeforeFailure = -1;
 
    // Answers to the next message boxes, in order; a box without an answer
    // gets its escape button.
