@@ -10,7 +10,11 @@
 // alternates passes of the peer and of ours, at least three of each and
 // for at least half a second; the table printed at the end gives both rates
 // and ours over the peer's, each side's fastest pass (goal: at least 1 on
-// every row).
+// every row). The same run times a third side, the least any painter of our
+// planar images must do: a plain loop that reads and writes every sample
+// of each dab's disc in the three planes (and reads the mask's sample under
+// a mask), without kernel or blend; where even that stays below the peer,
+// the layout of the image, not the painter, sets the limit.
 
 #include "BenchSummary.h"
 #include "ReferenceLoop.h"
@@ -86,11 +90,74 @@ void PeerPass( int radius, float softness )
    benchmark::DoNotOptimize( roi );
 }
 
+// The half widths of the rows of a disc of radius r: row dy (−r ≤ dy ≤ r)
+// covers the columns dx with dx² + dy² ≤ r².
+const std::vector<int>& DiscHalfWidths( int radius )
+{
+   static std::vector<int> halfWidths;
+   static int builtFor = -1;
+   if ( builtFor != radius )
+   {
+      halfWidths.assign( 2 * radius + 1, 0 );
+      for ( int dy = -radius; dy <= radius; ++dy )
+      {
+         int dx = 0;
+         while ( ( dx + 1 ) * ( dx + 1 ) + dy * dy <= radius * radius )
+            ++dx;
+         halfWidths[dy + radius] = dx;
+      }
+      builtFor = radius;
+   }
+   return halfWidths;
+}
+
+// One pass of the reference loop: each sample of each dab's disc, clipped
+// to the canvas, read and written back (an integer sample with its lowest
+// bit flipped, a float plus 0, so that the compiler keeps the write), plane
+// after plane; under a mask only where the mask sample is not 0.
+template <class P>
+void ReferencePass( pcl::GenericImage<P>& canvas, const pcl::GenericImage<P>* mask, int radius )
+{
+   using sample = typename P::sample;
+   const std::vector<int>& halfWidths = DiscHalfWidths( radius );
+   const auto step = []( sample v ) {
+      if constexpr ( P::isFloat )
+         return sample( v + 0.0f );
+      else
+         return sample( v ^ 1 );
+   };
+   for ( const SequenceEntry& p : PassPositions() )
+      for ( int c = 0; c < 3; ++c )
+      {
+         sample* plane = canvas.PixelData( c );
+         for ( int dy = -radius; dy <= radius; ++dy )
+         {
+            const int y = p.y + dy;
+            if ( y < 0 || y >= canvasHeight )
+               continue;
+            const int left = std::max( 0, p.x - halfWidths[dy + radius] );
+            const int right = std::min( canvasWidth - 1, p.x + halfWidths[dy + radius] );
+            sample* row = plane + size_t( y ) * canvasWidth;
+            if ( mask == nullptr )
+               for ( int x = left; x <= right; ++x )
+                  row[x] = step( row[x] );
+            else
+            {
+               const sample* maskRow = mask->PixelData( 0 ) + size_t( y ) * canvasWidth;
+               for ( int x = left; x <= right; ++x )
+                  row[x] = maskRow[x] != 0 ? step( row[x] ) : row[x];
+            }
+         }
+      }
+   benchmark::ClobberMemory();
+}
+
 struct Row
 {
    std::string name;
-   double peerSeconds = 0;  // per pass
-   double oursSeconds = 0;  // per pass
+   double peerSeconds = 0;       // per pass
+   double oursSeconds = 0;       // per pass
+   double referenceSeconds = 0;  // per pass
 };
 
 std::vector<Row>& Rows()
@@ -106,11 +173,13 @@ void PrintTable()
    std::printf( "\nAgainst libmypaint, %d dabs per pass on %d x %d RGB, single thread "
                 "(dabs per second; ratio = ours / libmypaint, goal >= 1)\n",
                 dabsPerPass, canvasWidth, canvasHeight );
-   std::printf( "%-36s %14s %14s %8s\n", "row", "libmypaint", "ours", "ratio" );
+   std::printf( "reference: the plain loop over each dab's samples; its ratio = reference / libmypaint\n" );
+   std::printf( "%-36s %14s %14s %8s %14s %8s\n", "row", "libmypaint", "ours", "ratio", "reference", "ratio" );
    for ( const Row& row : Rows() )
-      if ( row.peerSeconds > 0 && row.oursSeconds > 0 )
-         std::printf( "%-36s %14.0f %14.0f %8.2f\n", row.name.c_str(), dabsPerPass / row.peerSeconds,
-                      dabsPerPass / row.oursSeconds, row.peerSeconds / row.oursSeconds );
+      if ( row.peerSeconds > 0 && row.oursSeconds > 0 && row.referenceSeconds > 0 )
+         std::printf( "%-36s %14.0f %14.0f %8.2f %14.0f %8.2f\n", row.name.c_str(), dabsPerPass / row.peerSeconds,
+                      dabsPerPass / row.oursSeconds, row.peerSeconds / row.oursSeconds,
+                      dabsPerPass / row.referenceSeconds, row.peerSeconds / row.referenceSeconds );
 }
 
 // One row: passes of the peer and of ours, one after the other, so that both
@@ -129,10 +198,16 @@ void PeerRow( benchmark::State& state, size_t rowIndex, int radius, float softne
       for ( const SequenceEntry& p : PassPositions() )
          PaintDab( canvas, canvas, mask, false, brush, p, DabOffset() );
    };
+   const auto referencePass = [&] {
+      ReferencePass<P>( benchreference::NoiseCanvas<P>(),
+                        masked ? &static_cast<const pcl::GenericImage<P>&>( *Mask<P>() ) : nullptr, radius );
+   };
    PeerPass( radius, softness );
    oursPass();
+   referencePass();
    using clock = std::chrono::steady_clock;
-   clock::duration peer = clock::duration::max(), ours = clock::duration::max();
+   clock::duration peer = clock::duration::max(), ours = clock::duration::max(),
+                   reference = clock::duration::max();
    for ( auto _ : state )
    {
       const auto rowStart = clock::now();
@@ -143,7 +218,10 @@ void PeerRow( benchmark::State& state, size_t rowIndex, int radius, float softne
          PeerPass( radius, softness );
          const auto middle = clock::now();
          oursPass();
-         ours = std::min( ours, clock::now() - middle );
+         const auto last = clock::now();
+         referencePass();
+         reference = std::min( reference, clock::now() - last );
+         ours = std::min( ours, last - middle );
          peer = std::min( peer, middle - start );
       }
    }
@@ -151,6 +229,7 @@ void PeerRow( benchmark::State& state, size_t rowIndex, int radius, float softne
    Row& row = Rows()[rowIndex];
    row.peerSeconds = std::chrono::duration<double>( peer ).count();
    row.oursSeconds = std::chrono::duration<double>( ours ).count();
+   row.referenceSeconds = std::chrono::duration<double>( reference ).count();
    state.counters["ratio"] = row.peerSeconds / row.oursSeconds;
 }
 

@@ -6,6 +6,8 @@
 // never darkens a sample and a black dab never lightens one. All in double,
 // except the softness term, which is single precision.
 
+#include "painting/SampleLanes.h"
+
 #include <cstdint>
 
 // What the softness contributes to every blend of a dab, worked out once:
@@ -46,13 +48,13 @@ struct DirectBlendTerms
 // White: v = (1 − w)·s + k·w, limited to at most 1 (a NaN stays NaN); the
 // result is the larger of u and v, v when u is NaN. With keepCurrentOnNaN
 // (integer targets, whose u is never NaN) a NaN v keeps u instead. The
-// prepared form takes 1 − w and k·w as the painter's loop forms them.
-template <bool keepCurrentOnNaN = false>
-inline double BlendWhitePrepared( double u, double s, double oneMinusW, double gainTimesW )
+// prepared form takes 1 − w and k·w as the painter's loop forms them, as
+// doubles or as lanes of them (SampleLanes.h).
+template <bool keepCurrentOnNaN = false, class Real>
+inline Real BlendWhitePrepared( Real u, Real s, Real oneMinusW, Real gainTimesW )
 {
-   double v = oneMinusW * s + gainTimesW;
-   if ( v > 1.0 )
-      v = 1.0;
+   Real v = oneMinusW * s + gainTimesW;
+   v = v > 1.0 ? Real{} + 1.0 : v;
    if constexpr ( keepCurrentOnNaN )
       return u <= v ? v : u;
    else
@@ -66,12 +68,12 @@ inline double BlendWhite( double u, double s, double w, double gain )
 }
 
 // Black: v = (1 − w)·s − d, raised to 0 when negative or NaN; the result is
-// the smaller of u and v, v when u is NaN.
-inline double BlendBlackPrepared( double u, double s, double oneMinusW, double offset )
+// the smaller of u and v, v when u is NaN. Real is a double or lanes of them.
+template <class Real>
+inline Real BlendBlackPrepared( Real u, Real s, Real oneMinusW, double offset )
 {
-   double v = oneMinusW * s - offset;
-   if ( !( v >= 0.0 ) )
-      v = 0.0;
+   Real v = oneMinusW * s - offset;
+   v = v >= 0.0 ? v : Real{};
    return u < v ? u : v;
 }
 

@@ -14,6 +14,7 @@
 #include "painting/KernelRuns.h"
 #include "painting/Prefetch.h"
 #include "painting/SampleConversion.h"
+#include "painting/SampleLanes.h"
 #include "painting/SampleLoops.h"
 #include "painting/WindowBands.h"
 
@@ -161,16 +162,22 @@ private:
    // One channel of a white run: u the current value, s the source value,
    // both as doubles; the sample becomes max(u, min(1, (1 − w)·s + k·w)),
    // written in T. 1 − w and k·w are formed anew for each channel: cheaper
-   // than keeping them in memory, and the same values.
+   // than keeping them in memory, and the same values. Painted in blocks
+   // (SampleLoops.h): the source sample of a pixel is the target's own or
+   // lies in another image, so each result depends on its own index only.
    SAMPLE_LOOP_CLONES void BlendWhiteRun( target_sample* target, const source_sample* source,
                                           const float* weights, int count, double gain ) const
    {
-      for ( int i = 0; i < count; ++i )
-      {
-         const double w = weights[i];
-         target[i] = RealToSample<T>( BlendWhitePrepared<keepCurrentOnNaN>(
-            m_readTarget( target[i] ), m_readSource( source[i] ), 1.0 - w, gain * w ) );
-      }
+      ForEachSampleBlock(
+         count,
+         [&]( int i, auto lanes ) {
+            constexpr int L = decltype( lanes )::value;
+            const RealLanes<L> w = WidenLanes<L>( weights + i );
+            return BlendWhitePrepared<keepCurrentOnNaN>( m_readTarget.template Lanes<L>( target + i ),
+                                                         m_readSource.template Lanes<L>( source + i ), 1.0 - w,
+                                                         gain * w );
+         },
+         [&]( int i, const auto& painted ) { WriteLanes<T>( target + i, painted ); } );
    }
 
    // One channel of a black run: the sample becomes min(u, max(0, (1 − w)·s − d)),
@@ -178,9 +185,15 @@ private:
    SAMPLE_LOOP_CLONES void BlendBlackRun( target_sample* target, const source_sample* source,
                                           const float* weights, int count, double offset ) const
    {
-      for ( int i = 0; i < count; ++i )
-         target[i] = RealToSample<T>( BlendBlackPrepared( m_readTarget( target[i] ), m_readSource( source[i] ),
-                                                          1.0 - double( weights[i] ), offset ) );
+      ForEachSampleBlock(
+         count,
+         [&]( int i, auto lanes ) {
+            constexpr int L = decltype( lanes )::value;
+            return BlendBlackPrepared( m_readTarget.template Lanes<L>( target + i ),
+                                       m_readSource.template Lanes<L>( source + i ),
+                                       1.0 - WidenLanes<L>( weights + i ), offset );
+         },
+         [&]( int i, const auto& painted ) { WriteLanes<T>( target + i, painted ); } );
    }
 
    // Requests the samples that window row ahead will paint: its columns from

@@ -17,6 +17,7 @@
 #include "painting/MaskWeight.h"
 #include "painting/Prefetch.h"
 #include "painting/SampleConversion.h"
+#include "painting/SampleLanes.h"
 #include "painting/SampleLoops.h"
 #include "painting/WindowBands.h"
 
@@ -141,10 +142,11 @@ private:
    std::array<sample*, 3> m_planes{};
 };
 
-// The painted value of a sample cur under kernel weight w, in double:
+// The painted value of a sample cur under kernel weight w, in double (or
+// lanes of doubles, SampleLanes.h):
 //    white: v = ((1 − w) × cur) + w        black: v = (1 − w) × cur
-template <bool white>
-inline double BlendTowardBrush( double cur, double w )
+template <bool white, class Real>
+inline Real BlendTowardBrush( Real cur, Real w )
 {
    if constexpr ( white )
       return ( ( 1.0 - w ) * cur ) + w;
@@ -159,13 +161,19 @@ inline bool Paints( float w )
 }
 
 // One channel of a run of painting weights w: each sample cur becomes
-// ((1 − w) × cur) + w (white) or (1 − w) × cur (black).
+// ((1 − w) × cur) + w (white) or (1 − w) × cur (black). Painted in blocks
+// (SampleLoops.h).
 template <class T, bool white>
 SAMPLE_LOOP_CLONES void BlendRunTowardBrush( typename T::sample* samples, const float* weights, int count,
                                              const SampleReader<T>& read )
 {
-   for ( int i = 0; i < count; ++i )
-      samples[i] = RealToSample<T>( BlendTowardBrush<white>( read( samples[i] ), double( weights[i] ) ) );
+   ForEachSampleBlock(
+      count,
+      [&]( int i, auto lanes ) {
+         constexpr int L = decltype( lanes )::value;
+         return BlendTowardBrush<white>( read.template Lanes<L>( samples + i ), WidenLanes<L>( weights + i ) );
+      },
+      [&]( int i, const auto& painted ) { WriteLanes<T>( samples + i, painted ); } );
 }
 
 // Unmasked general dab over the clipped window, in double:

@@ -5,9 +5,11 @@
 // targets, sources and masks and writes targets through these, so the
 // conversions are defined once.
 
+#include "painting/SampleLanes.h"
 #include "platform/PixelTraits.h"
 #include "platform/PixelTraitsLUT.h"
 
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
@@ -47,12 +49,18 @@ namespace detail
 // i × 65537 / (2^32 − 1), whose binary expansion repeats i × 65537 every 32
 // bits. Its first 32 bits (an exact product) plus the next 64 (one rounded
 // product) round to the quotient itself; the check below proves it for
-// every i when the module is compiled.
-inline constexpr double SixteenBitQuotient( uint32_t i )
+// every i when the module is compiled. Real is a double or lanes of them.
+template <class Real>
+inline constexpr Real SixteenBitQuotientOf( Real i )
 {
    constexpr double leading = 0x1.0001p-16;           // 65537 / 2^32
    constexpr double trailing = 0x1.000100010001p-48;  // 65537 × (1 + 2^−32) / 2^64
-   return double( i ) * leading + double( i ) * trailing;
+   return i * leading + i * trailing;
+}
+
+inline constexpr double SixteenBitQuotient( uint32_t i )
+{
+   return SixteenBitQuotientOf( double( i ) );
 }
 
 inline constexpr bool SixteenBitQuotientsAreExact()
@@ -125,6 +133,40 @@ public:
          return m_table[s];
    }
 
+   // The samples [first, first + lanes) as doubles, each as operator() reads it.
+   template <int lanes>
+   RealLanes<lanes> Lanes( const sample* first ) const
+   {
+      using vectors = LaneVectors<lanes>;
+      if constexpr ( std::is_same_v<P, pcl::FloatPixelTraits> )
+      {
+         typename vectors::single values;
+         std::memcpy( &values, first, sizeof values );
+         return __builtin_convertvector( values, RealLanes<lanes> );
+      }
+      else if constexpr ( std::is_same_v<P, pcl::DoublePixelTraits> )
+      {
+         RealLanes<lanes> values;
+         std::memcpy( &values, first, sizeof values );
+         return values;
+      }
+      else
+      {
+         if constexpr ( std::is_same_v<P, pcl::UInt16PixelTraits> )
+            if ( m_table == nullptr )
+            {
+               typename vectors::uint16 values;
+               std::memcpy( &values, first, sizeof values );
+               return detail::SixteenBitQuotientOf( __builtin_convertvector(
+                  __builtin_convertvector( values, typename vectors::int32 ), RealLanes<lanes> ) );
+            }
+         RealLanes<lanes> values;
+         for ( int k = 0; k < lanes; ++k )
+            values[k] = ( *this )( first[k] );
+         return values;
+      }
+   }
+
 private:
    const double* m_table = nullptr;
 };
@@ -149,11 +191,14 @@ inline uint32_t RoundedLowBits( double p )
    return uint32_t( bits );
 }
 
-// p limited to [0, maximum]; a NaN becomes 0.
-inline double ClampToSampleRange( double p, double maximum )
+// p limited to [0, maximum]; a NaN becomes 0. Real is a double or lanes of
+// them.
+template <class Real>
+inline Real ClampToSampleRange( Real p, double maximum )
 {
-   p = p > maximum ? maximum : p;
-   return p > 0 ? p : 0.0;
+   const Real zero{};
+   p = p > maximum ? zero + maximum : p;
+   return p > 0 ? p : zero;
 }
 
 } // namespace detail
@@ -183,6 +228,55 @@ inline typename P::sample RealToSample( double v )
          // eight at a time in the painters' loops), on every processor.
          return sample( __builtin_irint( p ) );
    }
+}
+
+// Lanes of reals written into samples of type P, each as RealToSample<P>
+// writes it. An 8 or 16-bit sample is rounded by adding and subtracting
+// 2^52, which leaves the clamped product rounded to nearest, ties to even,
+// as the scalar conversion does; the integer then converts exactly.
+template <class P, class Real>
+inline std::array<typename P::sample, laneCountOf<Real>> LanesToSamples( const Real& v )
+{
+   constexpr int lanes = laneCountOf<Real>;
+   using vectors = LaneVectors<lanes>;
+   std::array<typename P::sample, lanes> samples;
+   if constexpr ( std::is_same_v<P, pcl::FloatPixelTraits> )
+   {
+      const auto values = __builtin_convertvector( v, typename vectors::single );
+      std::memcpy( samples.data(), &values, sizeof samples );
+   }
+   else if constexpr ( std::is_same_v<P, pcl::DoublePixelTraits> )
+      std::memcpy( samples.data(), &v, sizeof samples );
+   else if constexpr ( std::is_same_v<P, pcl::UInt8PixelTraits> || std::is_same_v<P, pcl::UInt16PixelTraits> )
+   {
+      constexpr double maximum = double( P::maxSampleValue );
+      constexpr double roundingShift = 0x1p52;
+      const Real rounded =
+         ( detail::ClampToSampleRange( v * maximum, maximum ) + roundingShift ) - roundingShift;
+      const auto integers = __builtin_convertvector( rounded, typename vectors::int32 );
+      if constexpr ( std::is_same_v<P, pcl::UInt8PixelTraits> )
+      {
+         const auto values = __builtin_convertvector( integers, typename vectors::uint8 );
+         std::memcpy( samples.data(), &values, sizeof samples );
+      }
+      else
+      {
+         const auto values = __builtin_convertvector( integers, typename vectors::uint16 );
+         std::memcpy( samples.data(), &values, sizeof samples );
+      }
+   }
+   else
+      for ( int k = 0; k < lanes; ++k )
+         samples[k] = RealToSample<P>( v[k] );
+   return samples;
+}
+
+// Writes lanes of reals into the samples from first on.
+template <class P, class Real>
+inline void WriteLanes( typename P::sample* first, const Real& v )
+{
+   const auto samples = LanesToSamples<P>( v );
+   std::memcpy( first, samples.data(), sizeof samples );
 }
 
 // What the direct painter stores where the brush is at full strength: the
