@@ -273,7 +273,7 @@ void PaintMaskedStretch( UniqueTargetPlanes<T>& target, const MaskWeight<M>& mas
          weightedPlane = mask.Plane( j );
          weightsAny = mask.WeightsAny( maskSamples, count );
          if ( weightsAny )
-            mask.Weights( maskSamples, count, maskWeights );
+            mask.template Weights<maskedBlockRunLimit>( maskSamples, count, maskWeights );
       }
       if ( weightsAny )
          BlendMaskedRun<T, M, white>( target.Writable()[j] + target.Index( x, y ), maskSamples, maskWeights,
