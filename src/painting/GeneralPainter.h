@@ -27,6 +27,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <mutex>
 #include <utility>
@@ -203,16 +204,40 @@ void PaintGeneralWindow( UniqueTargetPlanes<T>& target, const DabWindow& window,
    }
 }
 
+// The runs shorter than this are painted in blocks of vector lanes.
+inline constexpr int maskedBlockRunLimit = 32;
+
 // One channel of a stretch of a masked run: each sample cur whose mask
 // sample q does not skip it becomes ((1 − m) × cur) + (v × m), v as in
 // BlendRunTowardBrush and m the weight of q, worked out beforehand. Every
 // sample is computed and the skipped ones written back unchanged, so that
-// the loop has no branch.
+// the loop has no branch. A short run (most runs of a small dab) is painted in blocks
+// of vector lanes (ForEachSampleBlock), each lane keeping its old sample
+// where the mask skips it; a longer one by a loop over its samples.
 template <class T, class M, bool white>
 SAMPLE_LOOP_CLONES void BlendMaskedRun( typename T::sample* samples, const typename M::sample* maskSamples,
                                         const double* maskWeights, const float* weights, int count,
                                         const MaskWeight<M>& mask, const SampleReader<T>& read )
 {
+   if ( count < maskedBlockRunLimit )
+   {
+      ForEachSampleBlock(
+         count,
+         [&]( int i, auto lanes ) {
+            constexpr int L = decltype( lanes )::value;
+            const auto m = LoadLanes<L>( maskWeights + i );
+            const auto cur = read.template Lanes<L>( samples + i );
+            const auto v = BlendTowardBrush<white>( cur, WidenLanes<L>( weights + i ) );
+            auto painted = LanesToSamples<T>( ( ( 1.0 - m ) * cur ) + ( v * m ) );
+            std::array<typename T::sample, L> old;
+            std::memcpy( old.data(), samples + i, sizeof old );
+            for ( int k = 0; k < L; ++k )
+               painted[k] = mask.Skips( maskSamples[i + k] ) ? old[k] : painted[k];
+            return painted;
+         },
+         [&]( int i, const auto& painted ) { std::memcpy( samples + i, painted.data(), sizeof painted ); } );
+      return;
+   }
    for ( int i = 0; i < count; ++i )
    {
       const auto old = samples[i];
@@ -248,7 +273,7 @@ void PaintMaskedStretch( UniqueTargetPlanes<T>& target, const MaskWeight<M>& mas
          weightedPlane = mask.Plane( j );
          weightsAny = mask.WeightsAny( maskSamples, count );
          if ( weightsAny )
-            mask.Weights( maskSamples, count, maskWeights );
+            mask.template Weights<maskedBlockRunLimit>( maskSamples, count, maskWeights );
       }
       if ( weightsAny )
          BlendMaskedRun<T, M, white>( target.Writable()[j] + target.Index( x, y ), maskSamples, maskWeights,

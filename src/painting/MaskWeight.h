@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstring>
 
 namespace detail
 {
@@ -112,9 +113,24 @@ public:
    // bit for bit (a −0 that would turn into +0 is always skipped when not inverted).
    double Weight( sample s ) const { return m_weightOffset + m_weightSign * m_read( s ); }
 
-   // The weights of count samples from first, skipped ones included.
+   // The weights of count samples from first, skipped ones included: fewer
+   // than blockCountLimit in blocks of vector lanes (ForEachSampleBlock),
+   // more by a loop over the samples.
+   template <int blockCountLimit>
    SAMPLE_LOOP_CLONES void Weights( const sample* first, int count, double* weights ) const
    {
+      if ( count < blockCountLimit )
+      {
+         ForEachSampleBlock(
+            count,
+            [&]( int i, auto lanes ) {
+               constexpr int L = decltype( lanes )::value;
+               return BroadcastLanes<L>( m_weightOffset )
+                      + BroadcastLanes<L>( m_weightSign ) * m_read.template Lanes<L>( first + i );
+            },
+            [&]( int i, const auto& m ) { std::memcpy( weights + i, &m, sizeof m ); } );
+         return;
+      }
       for ( int i = 0; i < count; ++i )
          weights[i] = Weight( first[i] );
    }
