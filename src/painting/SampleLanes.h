@@ -11,10 +11,6 @@
 #include <cstdint>
 #include <cstring>
 
-// The types are passed between inlined functions only, so the note that
-// their calling convention depends on the processor does not apply.
-#pragma GCC diagnostic ignored "-Wpsabi"
-
 template <int lanes>
 struct LaneVectors
 {
