@@ -207,46 +207,78 @@ void PaintGeneralWindow( UniqueTargetPlanes<T>& target, const DabWindow& window,
 // The runs shorter than this are painted in blocks of vector lanes.
 inline constexpr int maskedBlockRunLimit = 32;
 
-// One channel of a stretch of a masked run: each sample cur whose mask
-// sample q does not skip it becomes ((1 − m) × cur) + (v × m), v as in
-// BlendRunTowardBrush and m the weight of q, worked out beforehand. Every
-// sample is computed and the skipped ones written back unchanged, so that
-// the loop has no branch. A short run (most runs of a small dab) is painted in blocks
-// of vector lanes (ForEachSampleBlock), each lane keeping its old sample
-// where the mask skips it; a longer one by a loop over its samples.
+// The painted value of samples cur under kernel weights w and mask weights
+// m, v as in BlendTowardBrush: ((1 − m) × cur) + (v × m).
+template <bool white, class Real>
+inline Real BlendMasked( Real cur, Real w, Real m )
+{
+   return ( ( 1.0 - m ) * cur ) + ( BlendTowardBrush<white>( cur, w ) * m );
+}
+
+// One channel of a stretch of a masked run of any length: each sample cur
+// whose mask sample q does not skip it becomes BlendMasked(cur, w, m), m
+// the weight of q, worked out beforehand. Every sample is computed and the
+// skipped ones written back unchanged, so that the loop has no branch.
 template <class T, class M, bool white>
 SAMPLE_LOOP_CLONES void BlendMaskedRun( typename T::sample* samples, const typename M::sample* maskSamples,
                                         const double* maskWeights, const float* weights, int count,
                                         const MaskWeight<M>& mask, const SampleReader<T>& read )
 {
-   if ( count < maskedBlockRunLimit )
-   {
-      ForEachSampleBlock(
-         count,
-         [&]( int i, auto lanes ) {
-            constexpr int L = decltype( lanes )::value;
-            const auto m = LoadLanes<L>( maskWeights + i );
-            const auto cur = read.template Lanes<L>( samples + i );
-            const auto v = BlendTowardBrush<white>( cur, WidenLanes<L>( weights + i ) );
-            auto painted = LanesToSamples<T>( ( ( 1.0 - m ) * cur ) + ( v * m ) );
-            std::array<typename T::sample, L> old;
-            std::memcpy( old.data(), samples + i, sizeof old );
-            for ( int k = 0; k < L; ++k )
-               painted[k] = mask.Skips( maskSamples[i + k] ) ? old[k] : painted[k];
-            return painted;
-         },
-         [&]( int i, const auto& painted ) { std::memcpy( samples + i, painted.data(), sizeof painted ); } );
-      return;
-   }
    for ( int i = 0; i < count; ++i )
    {
       const auto old = samples[i];
-      const double m = maskWeights[i];
-      const double cur = read( old );
-      const double v = BlendTowardBrush<white>( cur, double( weights[i] ) );
-      const auto painted = RealToSample<T>( ( ( 1.0 - m ) * cur ) + ( v * m ) );
+      const auto painted =
+         RealToSample<T>( BlendMasked<white>( read( old ), double( weights[i] ), maskWeights[i] ) );
       samples[i] = mask.Skips( maskSamples[i] ) ? old : painted;
    }
+}
+
+// A short stretch of a masked run (under maskedBlockRunLimit samples, as
+// most runs of a small dab are) in every colour channel at once: target
+// channel j's samples from samples[j] (null for a channel left alone or
+// missing), weighted by the mask samples from maskSamples[j]. Painted in
+// blocks of
+// vector lanes (ForEachSampleBlock): a block's mask weights and skip
+// flags are worked out once for the channels that one mask plane weights,
+// and each lane keeps its old sample where the mask skips it.
+template <class T, class M, bool white>
+SAMPLE_LOOP_CLONES void BlendShortMaskedStretch( const std::array<typename T::sample*, 3>& samples,
+                                                 const std::array<const typename M::sample*, 3>& maskSamples,
+                                                 const float* weights, int count,
+                                                 const MaskWeight<M>& mask, const SampleReader<T>& read )
+{
+   using sample = typename T::sample;
+   ForEachSampleBlock(
+      count,
+      [&]( int i, auto lanes ) {
+         constexpr int L = decltype( lanes )::value;
+         const auto w = WidenLanes<L>( weights + i );
+         std::array<std::array<sample, L>, 3> painted{};
+         const typename M::sample* weighted = nullptr;
+         RealLanes<L> m{};
+         FlagLanes<L> skips{};
+         for ( int j = 0; j < 3; ++j )
+         {
+            if ( samples[j] == nullptr )
+               continue;
+            if ( maskSamples[j] != weighted )
+            {
+               weighted = maskSamples[j];
+               m = mask.template WeightLanes<L>( weighted + i );
+               skips = mask.template SkipLanes<L>( weighted + i );
+            }
+            std::array<sample, L> old;
+            std::memcpy( old.data(), samples[j] + i, sizeof old );
+            const auto cur = read.template Lanes<L>( samples[j] + i );
+            painted[j] = SelectLanes( skips, old, LanesToSamples<T>( BlendMasked<white>( cur, w, m ) ) );
+         }
+         return painted;
+      },
+      [&]( int i, const auto& painted ) {
+         for ( int j = 0; j < 3; ++j )
+            if ( samples[j] != nullptr )
+               std::memcpy( samples[j] + i, painted[j].data(), sizeof painted[j] );
+      } );
 }
 
 // The most samples of a run painted with one set of mask weights, which
@@ -254,30 +286,51 @@ SAMPLE_LOOP_CLONES void BlendMaskedRun( typename T::sample* samples, const typen
 inline constexpr int maskedStretchSamples = 256;
 
 // A stretch of at most maskedStretchSamples samples of one run of a masked
-// dab, from column x of row y: the weights of the mask samples are worked
-// out once for all the channels that one mask plane weights (all three
-// under a grey mask), and a channel whose mask samples all skip it is
-// neither read nor written.
+// dab, from column x of row y. A channel whose mask samples all skip it is
+// neither read nor written, and the target is made unique only when some
+// channel is painted. A short stretch is painted in all channels at once;
+// for a longer one the weights of the mask samples are worked out once for
+// all the channels that one mask plane weights (all three under a grey
+// mask), then each channel is painted in turn.
 template <class T, class M, bool white>
 void PaintMaskedStretch( UniqueTargetPlanes<T>& target, const MaskWeight<M>& mask, int x, int y,
                          const float* weights, int count, const SampleReader<T>& read )
 {
-   double maskWeights[maskedStretchSamples];
-   const typename M::sample* weightedPlane = nullptr;
-   bool weightsAny = false;
-   for ( int j = 0; j < target.Channels(); ++j )
+   const int channels = target.Channels();
+   std::array<const typename M::sample*, 3> maskSamples{};
+   std::array<bool, 3> paints{};
+   bool paintsAny = false;
+   for ( int j = 0; j < channels; ++j )
    {
-      const typename M::sample* maskSamples = mask.Plane( j ) + mask.Index( x, y );
-      if ( mask.Plane( j ) != weightedPlane )
+      maskSamples[j] = mask.Plane( j ) + mask.Index( x, y );
+      paints[j] = j > 0 && maskSamples[j] == maskSamples[j - 1] ? paints[j - 1]
+                                                                : mask.WeightsAny( maskSamples[j], count );
+      paintsAny = paintsAny || paints[j];
+   }
+   if ( !paintsAny )
+      return;
+   const auto& planes = target.Writable();
+   std::array<typename T::sample*, 3> samples{};
+   for ( int j = 0; j < channels; ++j )
+      if ( paints[j] )
+         samples[j] = planes[j] + target.Index( x, y );
+   if ( count < maskedBlockRunLimit )
+   {
+      BlendShortMaskedStretch<T, M, white>( samples, maskSamples, weights, count, mask, read );
+      return;
+   }
+   double maskWeights[maskedStretchSamples];
+   const typename M::sample* weighted = nullptr;
+   for ( int j = 0; j < channels; ++j )
+   {
+      if ( samples[j] == nullptr )
+         continue;
+      if ( maskSamples[j] != weighted )
       {
-         weightedPlane = mask.Plane( j );
-         weightsAny = mask.WeightsAny( maskSamples, count );
-         if ( weightsAny )
-            mask.template Weights<maskedBlockRunLimit>( maskSamples, count, maskWeights );
+         weighted = maskSamples[j];
+         mask.Weights( weighted, count, maskWeights );
       }
-      if ( weightsAny )
-         BlendMaskedRun<T, M, white>( target.Writable()[j] + target.Index( x, y ), maskSamples, maskWeights,
-                                      weights, count, mask, read );
+      BlendMaskedRun<T, M, white>( samples[j], maskSamples[j], maskWeights, weights, count, mask, read );
    }
 }
 

@@ -113,26 +113,41 @@ public:
    // bit for bit (a −0 that would turn into +0 is always skipped when not inverted).
    double Weight( sample s ) const { return m_weightOffset + m_weightSign * m_read( s ); }
 
-   // The weights of count samples from first, skipped ones included: fewer
-   // than blockCountLimit in blocks of vector lanes (ForEachSampleBlock),
-   // more by a loop over the samples.
-   template <int blockCountLimit>
+   // The weights of count samples from first, skipped ones included.
    SAMPLE_LOOP_CLONES void Weights( const sample* first, int count, double* weights ) const
    {
-      if ( count < blockCountLimit )
-      {
-         ForEachSampleBlock(
-            count,
-            [&]( int i, auto lanes ) {
-               constexpr int L = decltype( lanes )::value;
-               return BroadcastLanes<L>( m_weightOffset )
-                      + BroadcastLanes<L>( m_weightSign ) * m_read.template Lanes<L>( first + i );
-            },
-            [&]( int i, const auto& m ) { std::memcpy( weights + i, &m, sizeof m ); } );
-         return;
-      }
       for ( int i = 0; i < count; ++i )
          weights[i] = Weight( first[i] );
+   }
+
+   // The weights of the samples [first, first + lanes), skipped ones included,
+   // each as Weight() works it out.
+   template <int lanes>
+   RealLanes<lanes> WeightLanes( const sample* first ) const
+   {
+      return BroadcastLanes<lanes>( m_weightOffset )
+             + BroadcastLanes<lanes>( m_weightSign ) * m_read.template Lanes<lanes>( first );
+   }
+
+   // Which of the samples [first, first + lanes) Skips(), as lanes of flags.
+   template <int lanes>
+   FlagLanes<lanes> SkipLanes( const sample* first ) const
+   {
+      FlagLanes<lanes> skips;
+      if constexpr ( M::isComplex )
+         for ( int k = 0; k < lanes; ++k )
+            skips[k] = Skips( first[k] ) ? -1 : 0;
+      else
+      {
+         typedef sample vector __attribute__( ( vector_size( lanes * sizeof( sample ) ) ) );
+         vector values;
+         std::memcpy( &values, first, sizeof values );
+         auto equal = values == ( vector{} + m_skipValue );
+         if constexpr ( M::isFloat )
+            equal |= values != values;
+         skips = __builtin_convertvector( equal, FlagLanes<lanes> );
+      }
+      return skips;
    }
 
 private:

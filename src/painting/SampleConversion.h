@@ -160,7 +160,7 @@ public:
                return detail::SixteenBitQuotientOf( __builtin_convertvector(
                   __builtin_convertvector( values, typename vectors::int32 ), RealLanes<lanes> ) );
             }
-         RealLanes<lanes> values;
+         RealLanes<lanes> values{};
          for ( int k = 0; k < lanes; ++k )
             values[k] = ( *this )( first[k] );
          return values;

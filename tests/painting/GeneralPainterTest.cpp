@@ -467,16 +467,29 @@ TEST( GeneralPainterWindow, RadiusZeroPaintsTheCentrePixelWithTheOpacity )
 }
 
 // ---------------------------------------------------------------------------
-// Wide masked dabs, sample by sample
+// Masked dabs, sample by sample
 
-// One masked sample as the painter states it: a mask sample q at its skip
-// value leaves cur alone; any other paints ((1 − m) × cur) + (v × m), with
+// Whether a mask sample leaves its target sample alone: its skip value, and
+// for float parts a NaN as well.
+template <class M>
+bool IsSkipped( typename M::sample q, bool inverted )
+{
+   const auto skip = detail::MaskSkipSample<M>( inverted );
+   const auto same = []( auto a, auto b ) { return a == b || a != a; };
+   if constexpr ( M::isComplex )
+      return same( q.re, skip.re ) && same( q.im, skip.im );
+   else
+      return same( q, skip );
+}
+
+// One masked sample as the painter states it: a skipped mask sample q
+// leaves cur alone; any other paints ((1 − m) × cur) + (v × m), with
 // m = r (1 − r inverted), v = ((1 − w) × cur) + w (white) or (1 − w) × cur.
 template <class T, class M>
 typename T::sample MaskedSample( typename T::sample old, typename M::sample q, float weight, bool inverted,
                                  bool white )
 {
-   if ( SameBits( q, detail::MaskSkipSample<M>( inverted ) ) )
+   if ( IsSkipped<M>( q, inverted ) )
       return old;
    const double r = SampleToReal<M>( q );
    const double m = inverted ? 1.0 - r : r;
@@ -486,19 +499,26 @@ typename T::sample MaskedSample( typename T::sample old, typename M::sample q, f
    return RealToSample<T>( ( ( 1.0 - m ) * cur ) + ( v * m ) );
 }
 
-// A dab of radius 150 across a noise target under a noise mask in which
-// every fifth sample is at its skip value: its middle rows are runs of 301
-// painting weights, more than the painter weighs at a time, and every
-// sample must match MaskedSample bit for bit.
+// A dab of the radius across a noise target under a noise mask in which
+// every fifth sample is at its skip value and, in a float mask, every
+// seventh is a NaN: at radius 150 its middle rows are runs of 301 painting
+// weights, more than the painter weighs at a time; at radius 9 they are
+// runs of 19, painted in blocks of vector lanes. Every sample must match
+// MaskedSample bit for bit.
 template <class T, class M>
-void ExpectWideMaskedDabSampleBySample( ColorSpace maskSpace, bool inverted, uint32_t color )
+void ExpectMaskedDabSampleBySample( int radius, ColorSpace maskSpace, bool inverted, uint32_t color )
 {
-   const int width = 330, height = 5, radius = 150, cx = 165, cy = 2;
+   const int width = 2 * radius + 30, height = 5, cx = radius + 15, cy = 2;
    auto target = NoiseImage<T>( width, height, ColorSpace::RGB, 0, 77 );
    auto mask = NoiseImage<M>( width, height, maskSpace, 0, 99 );
    for ( int c = 0; c < mask.NumberOfChannels(); ++c )
+   {
       for ( size_t i = size_t( c ); i < mask.NumberOfPixels(); i += 5 )
          mask.PixelData( c )[i] = detail::MaskSkipSample<M>( inverted );
+      if constexpr ( M::isFloat && !M::isComplex )
+         for ( size_t i = size_t( c ) + 1; i < mask.NumberOfPixels(); i += 7 )
+            mask.PixelData( c )[i] = std::numeric_limits<typename M::sample>::quiet_NaN();
+   }
    const auto before = DeepCopy( target );
    const BrushSettings brush = Brush( radius, 0.5f, 0.8f, color );
    Paint( target, mask, inverted, brush, At( cx, cy ), DabScale() );
@@ -526,28 +546,40 @@ void ExpectWideMaskedDabSampleBySample( ColorSpace maskSpace, bool inverted, uin
       }
 }
 
-TEST( GeneralPainterWideDabs, EveryMaskedSampleOfALongRunFollowsTheBlend )
+TEST( GeneralPainterMaskedDabs, EveryMaskedSampleOfALongOrShortRunFollowsTheBlend )
 {
    using namespace pcl;
+   for ( int radius : { 150, 9 } )
    {
-      SCOPED_TRACE( "16-bit target, grey 16-bit mask, white" );
-      ExpectWideMaskedDabSampleBySample<UInt16PixelTraits, UInt16PixelTraits>( ColorSpace::Gray, false, 1 );
-   }
-   {
-      SCOPED_TRACE( "8-bit target, colour 16-bit mask, inverted, black" );
-      ExpectWideMaskedDabSampleBySample<UInt8PixelTraits, UInt16PixelTraits>( ColorSpace::RGB, true, 0 );
-   }
-   {
-      SCOPED_TRACE( "32-bit float target, grey 8-bit mask, inverted, white" );
-      ExpectWideMaskedDabSampleBySample<FloatPixelTraits, UInt8PixelTraits>( ColorSpace::Gray, true, 1 );
-   }
-   {
-      SCOPED_TRACE( "32-bit integer target, colour float mask, black" );
-      ExpectWideMaskedDabSampleBySample<UInt32PixelTraits, FloatPixelTraits>( ColorSpace::RGB, false, 0 );
-   }
-   {
-      SCOPED_TRACE( "complex target, grey 64-bit float mask, white" );
-      ExpectWideMaskedDabSampleBySample<ComplexPixelTraits, DoublePixelTraits>( ColorSpace::Gray, false, 1 );
+      SCOPED_TRACE( "radius " + std::to_string( radius ) );
+      {
+         SCOPED_TRACE( "16-bit target, grey 16-bit mask, white" );
+         ExpectMaskedDabSampleBySample<UInt16PixelTraits, UInt16PixelTraits>( radius, ColorSpace::Gray, false, 1 );
+      }
+      {
+         SCOPED_TRACE( "8-bit target, colour 16-bit mask, inverted, black" );
+         ExpectMaskedDabSampleBySample<UInt8PixelTraits, UInt16PixelTraits>( radius, ColorSpace::RGB, true, 0 );
+      }
+      {
+         SCOPED_TRACE( "32-bit float target, grey 8-bit mask, inverted, white" );
+         ExpectMaskedDabSampleBySample<FloatPixelTraits, UInt8PixelTraits>( radius, ColorSpace::Gray, true, 1 );
+      }
+      {
+         SCOPED_TRACE( "32-bit integer target, colour float mask, black" );
+         ExpectMaskedDabSampleBySample<UInt32PixelTraits, FloatPixelTraits>( radius, ColorSpace::RGB, false, 0 );
+      }
+      {
+         SCOPED_TRACE( "complex target, grey 64-bit float mask, white" );
+         ExpectMaskedDabSampleBySample<ComplexPixelTraits, DoublePixelTraits>( radius, ColorSpace::Gray, false, 1 );
+      }
+      {
+         SCOPED_TRACE( "64-bit float target, colour 32-bit integer mask, inverted, white" );
+         ExpectMaskedDabSampleBySample<DoublePixelTraits, UInt32PixelTraits>( radius, ColorSpace::RGB, true, 1 );
+      }
+      {
+         SCOPED_TRACE( "16-bit target, grey complex mask, black" );
+         ExpectMaskedDabSampleBySample<UInt16PixelTraits, ComplexPixelTraits>( radius, ColorSpace::Gray, false, 0 );
+      }
    }
 }
 
