@@ -204,7 +204,8 @@ void PaintGeneralWindow( UniqueTargetPlanes<T>& target, const DabWindow& window,
    }
 }
 
-// The runs shorter than this are painted in blocks of vector lanes.
+// Masked stretches shorter than this are painted in all their channels at
+// once, in blocks of vector lanes (BlendShortMaskedStretch).
 inline constexpr int maskedBlockRunLimit = 32;
 
 // The painted value of samples cur under kernel weights w and mask weights
@@ -237,10 +238,9 @@ SAMPLE_LOOP_CLONES void BlendMaskedRun( typename T::sample* samples, const typen
 // most runs of a small dab are) in every colour channel at once: target
 // channel j's samples from samples[j] (null for a channel left alone or
 // missing), weighted by the mask samples from maskSamples[j]. Painted in
-// blocks of
-// vector lanes (ForEachSampleBlock): a block's mask weights and skip
-// flags are worked out once for the channels that one mask plane weights,
-// and each lane keeps its old sample where the mask skips it.
+// blocks of vector lanes (ForEachSampleBlock): a block's mask weights and
+// skip flags are worked out once for the channels that one mask plane
+// weights, and each lane keeps its old sample where the mask skips it.
 template <class T, class M, bool white>
 SAMPLE_LOOP_CLONES void BlendShortMaskedStretch( const std::array<typename T::sample*, 3>& samples,
                                                  const std::array<const typename M::sample*, 3>& maskSamples,

@@ -139,17 +139,9 @@ public:
    {
       using vectors = LaneVectors<lanes>;
       if constexpr ( std::is_same_v<P, pcl::FloatPixelTraits> )
-      {
-         typename vectors::single values;
-         std::memcpy( &values, first, sizeof values );
-         return __builtin_convertvector( values, RealLanes<lanes> );
-      }
+         return WidenLanes<lanes>( first );
       else if constexpr ( std::is_same_v<P, pcl::DoublePixelTraits> )
-      {
-         RealLanes<lanes> values;
-         std::memcpy( &values, first, sizeof values );
-         return values;
-      }
+         return LoadLanes<lanes>( first );
       else
       {
          if constexpr ( std::is_same_v<P, pcl::UInt16PixelTraits> )
