@@ -177,6 +177,10 @@ std::optional<Header> ReadHeader( int descriptor, int64_t start, int64_t fileSiz
          const std::string value = ValueText( card.substr( equals + 1 ) );
          const auto [kept, added] = header.cards.emplace( keyword, value );
          header.conflicting |= !added && keyword.starts_with( 'Z' ) && kept->second != value;
+         // The library may read either of two ZIMAGE cards: one that says T
+         // makes the HDU compressed, and its conflict then refuses it.
+         if ( !added && keyword == "ZIMAGE" && value == "T" )
+            kept->second = value;
       }
    }
    header.dataStart = fileSize;

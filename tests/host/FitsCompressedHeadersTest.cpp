@@ -35,6 +35,13 @@ std::string Card( std::string keyword, const std::string& value )
    return Raw( keyword + "= " + value );
 }
 
+// bytes with the first copy of card in them replaced by another card.
+std::string FirstReplaced( std::string bytes, const std::string& card, const std::string& by )
+{
+   bytes.replace( bytes.find( card ), card.size(), by );
+   return bytes;
+}
+
 std::string Padded( std::string bytes, char fill )
 {
    bytes.resize( ( bytes.size() + blockBytes - 1 ) / blockBytes * blockBytes, fill );
@@ -125,6 +132,11 @@ TEST_F( FitsCompressedHeadersTest, ADamagedCompressedHduIsFoundWhereverItIsAndHo
       { "damaged", emptyPrimary + damaged, false },
       { "the tile width written twice apart (the library may read either)",
         emptyPrimary + CompressedHdu( Card( "ZTILE1", "20" ) + Card( "ZTILE1", "0" ) ), false },
+      { "said not compressed, then compressed (the library may read either)",
+        emptyPrimary
+           + FirstReplaced( CompressedHdu( Card( "ZIMAGE", "T" ) + Card( "ZTILE1", "0" ) ), Card( "ZIMAGE", "T" ),
+                            Card( "ZIMAGE", "F" ) ),
+        false },
       { "in lower case", emptyPrimary + CompressedHdu( Raw( "ztile1  =                    0" ) ), false },
       { "the equals sign early", emptyPrimary + CompressedHdu( Raw( "ZTILE1= 0" ) ), false },
       { "no blank after the equals sign", emptyPrimary + CompressedHdu( Raw( "ZTILE1  =0" ) ), false },
