@@ -21,8 +21,18 @@ RunningExecutions::Scope::Scope( View& view )
 {
    RunningExecutions& executions = Instance();
    executions.m_running.push_back( { &view, view.Window().Mask() } );
-   if ( executions.m_observer )
-      executions.m_observer( view, nullptr );
+   // A start that fails leaves nothing registered: the destructor of a
+   // scope never made does not run.
+   try
+   {
+      if ( executions.m_observer )
+         executions.m_observer( view, nullptr );
+   }
+   catch ( ... )
+   {
+      executions.m_running.pop_back();
+      throw;
+   }
 }
 
 // An observer's failure cannot leave a destructor; the observer reports its

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -82,6 +83,36 @@ TEST_F( RunningExecutionsTest, AFailureAndAnAbortEndTheUse )
    EXPECT_FALSE( RunningExecutions::Instance().Uses( target ) );
    EXPECT_FALSE( RunningExecutions::Instance().Uses( mask ) );
    EXPECT_EQ( ends, ( std::vector<ExecutionEnd>{ ExecutionEnd::Failed, ExecutionEnd::Aborted } ) );
+}
+
+// A process that keeps no record of the pixels it changes.
+class UnrecordedProcess : public WritingProcess
+{
+public:
+   using WritingProcess::WritingProcess;
+   pcl::UndoFlags UndoMode( const pcl::View& ) const override { return pcl::UndoFlag::DefaultMode; }
+};
+
+TEST_F( RunningExecutionsTest, AnAbortWithoutARecordLeavesTheImageCountedAsChanged )
+{
+   UnrecordedProcess aborted( target.MainView(), []( pcl::AbstractImage& ) { throw pcl::ProcessAborted(); } );
+   EXPECT_THROW( ExecuteInstance( aborted, target.MainView() ), pcl::ProcessAborted );
+   EXPECT_TRUE( target.MainView().History().IsChangedSinceSaved() );
+   EXPECT_FALSE( RunningExecutions::Instance().Uses( target ) );
+}
+
+TEST_F( RunningExecutionsTest, AStartThatCannotBeShownLeavesNothingInUse )
+{
+   RunningExecutions::Instance().SetObserver( []( corvane_host::View&, const ExecutionEnd* end ) {
+      if ( end == nullptr )
+         throw std::bad_alloc();
+   } );
+   bool ran = false;
+   WritingProcess process( target.MainView(), [&]( pcl::AbstractImage& ) { ran = true; } );
+   EXPECT_THROW( ExecuteInstance( process, target.MainView() ), std::bad_alloc );
+   EXPECT_FALSE( ran );
+   EXPECT_FALSE( RunningExecutions::Instance().IsRunning() );
+   EXPECT_FALSE( RunningExecutions::Instance().Uses( target ) );
 }
 
 } // namespace
