@@ -80,10 +80,10 @@ ExecutionResult ExecuteInstance( pcl::ProcessImplementation& instance, View& vie
 {
    pcl::View handle( &view );
    pcl::String whyNot;
-   if ( !instance.CanExecuteOn( handle, whyNot ) )
-      throw pcl::Error( whyNot.IsEmpty() ? ProcessIdOf( instance ) + " cannot be executed on the view '" + view.Id() + "'."
-                                         : whyNot.ToUTF8().ToStdString() );
    const std::string processId = ProcessIdOf( instance );
+   if ( !instance.CanExecuteOn( handle, whyNot ) )
+      throw pcl::Error( whyNot.IsEmpty() ? processId + " cannot be executed on the view '" + view.Id() + "'."
+                                         : whyNot.ToUTF8().ToStdString() );
    const std::string what = processId.empty() ? "execute" : "execute " + processId;
    RefuseWhileExecuting( view, what.c_str() );
    view.ThrowIfLocked();
@@ -105,8 +105,11 @@ ExecutionResult ExecuteInstance( pcl::ProcessImplementation& instance, View& vie
    }
    catch ( ... )
    {
+      // Without a record the image may have been left partly processed.
       if ( record )
          record->SwapWith( view.Image() );
+      else
+         view.History().MarkChangedWithoutRecord();
       running.End( EndOfCaught() );
       throw;
    }
@@ -115,7 +118,7 @@ ExecutionResult ExecuteInstance( pcl::ProcessImplementation& instance, View& vie
       record->KeepChangesFrom( view.Image() );
       try
       {
-         view.History().Add( ProcessIdOf( instance ), std::move( *record ) );
+         view.History().Add( processId, std::move( *record ) );
       }
       catch ( ... )
       {

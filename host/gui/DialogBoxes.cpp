@@ -87,6 +87,17 @@ pcl::StdButton DialogBoxes::AskMessageBox( const MessageBoxRequest& request )
    return answer != answers.end() ? answer->second : request.escapeButton;
 }
 
+QString FitsImagesFilter()
+{
+   return QObject::tr( "FITS images (*.fits *.fit *.fts)" );
+}
+
+QString AskImageSavePath( QWidget* parent, const std::string& windowId )
+{
+   return QFileDialog::getSaveFileName( parent, QObject::tr( "Save Image" ),
+                                        QString::fromStdString( windowId ) + ".fits", FitsImagesFilter() );
+}
+
 // Save, Discard or Cancel; Save asks for the file next, and a file not chosen
 // cancels. A question that cannot be asked for want of memory fails the close.
 SaveChoice DialogBoxes::AskSaveChanges( const std::string& windowId )
@@ -106,9 +117,7 @@ SaveChoice DialogBoxes::AskSaveChanges( const std::string& windowId )
       choice.answer = SaveChoice::Answer::Discard;
    if ( answer != QMessageBox::Save )
       return choice;
-   const QString path = QFileDialog::getSaveFileName( m_parent, QObject::tr( "Save Image" ),
-                                                      QString::fromStdString( windowId ) + ".fits",
-                                                      QObject::tr( "FITS images (*.fits *.fit *.fts)" ) );
+   const QString path = AskImageSavePath( m_parent, windowId );
    if ( !path.isEmpty() )
       choice = { SaveChoice::Answer::Save, path.toStdString() };
    return choice;

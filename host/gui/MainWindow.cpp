@@ -42,7 +42,6 @@ namespace corvane_host
 
 namespace
 {
-const QString fitsFilter = QObject::tr( "FITS images (*.fits *.fit *.fts)" );
 const QString instanceFilter = QObject::tr( "Instances (*.json)" );
 const std::string fitsExtension = ".fits";
 // How long the status bar says that a file was saved, in milliseconds;
@@ -156,6 +155,8 @@ void MainWindow::CreateMaskMenu()
    } );
    m_invertMask = menu->addAction( tr( "&Invert Mask" ), this, [this] {
       OnActiveWindow( []( ImageWindow& w ) { Workspace::Instance().InvertMask( w, !w.IsMaskInverted() ); } );
+      // Qt ticks the action before the change, which may be refused.
+      UpdateActions( Workspace::Instance().ActiveWindow() );
    } );
    m_invertMask->setCheckable( true );
    m_showMask = menu->addAction( tr( "S&how Mask" ), this, [this] {
@@ -245,7 +246,7 @@ void MainWindow::OnActiveWidget( const std::function<void( ImageWindowWidget& )>
 
 void MainWindow::OpenFiles()
 {
-   for ( const QString& path : QFileDialog::getOpenFileNames( this, tr( "Open Images" ), QString(), fitsFilter ) )
+   for ( const QString& path : QFileDialog::getOpenFileNames( this, tr( "Open Images" ), QString(), FitsImagesFilter() ) )
       RunReported( [&] { OpenImage( std::string(), path.toStdString() ); } );
 }
 
@@ -254,8 +255,7 @@ void MainWindow::SaveActive()
    ImageWindow* window = Workspace::Instance().ActiveWindow();
    if ( window == nullptr )
       return;
-   const QString suggested = QString::fromStdString( window->Id() + fitsExtension );
-   const QString path = QFileDialog::getSaveFileName( this, tr( "Save Image" ), suggested, fitsFilter );
+   const QString path = AskImageSavePath( this, window->Id() );
    if ( !path.isEmpty() )
       RunReported( [&] { SaveImage( window->CurrentView(), path.toStdString() ); } );
 }

@@ -6,6 +6,7 @@
 
 #include <png.h>
 
+#include <memory>
 #include <new>
 #include <string>
 #include <utility>
@@ -70,17 +71,19 @@ void AppendPngBytes( png_structp png, png_bytep data, png_size_t length )
 std::string EncodedPng( int width, int height, int channels, const std::vector<uint8_t>& bytes,
                         const std::string& path )
 {
-   PngBytes encoded;
+   // On the heap: what the callbacks change after setjmp must not be a local
+   // of this function, whose locals are unreliable after the longjmp.
+   const auto encoded = std::make_unique<PngBytes>();
    png_structp png = png_create_write_struct( PNG_LIBPNG_VER_STRING, nullptr, &PngError, &PngWarning );
    png_infop info = png != nullptr ? png_create_info_struct( png ) : nullptr;
    if ( info == nullptr || setjmp( png_jmpbuf( png ) ) )
    {
       png_destroy_write_struct( &png, &info );
-      if ( info == nullptr || encoded.outOfMemory )
+      if ( info == nullptr || encoded->outOfMemory )
          throw std::bad_alloc();
       throw pcl::Error( "Cannot write PNG file '" + path + "'." );
    }
-   png_set_write_fn( png, &encoded, &AppendPngBytes, nullptr );
+   png_set_write_fn( png, encoded.get(), &AppendPngBytes, nullptr );
    png_set_IHDR( png, info, width, height, 8, channels == 3 ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_GRAY,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT );
    png_write_info( png, info );
@@ -88,7 +91,7 @@ std::string EncodedPng( int width, int height, int channels, const std::vector<u
       png_write_row( png, bytes.data() + size_t( y ) * width * channels );
    png_write_end( png, nullptr );
    png_destroy_write_struct( &png, &info );
-   return std::move( encoded.bytes );
+   return std::move( encoded->bytes );
 }
 
 } // namespace

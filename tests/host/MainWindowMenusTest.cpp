@@ -8,9 +8,11 @@
 #include "QtTestApplication.h"
 #include "core/ImageWindow.h"
 #include "core/InstanceStore.h"
+#include "core/RunningExecutions.h"
 #include "gui/ImageWindowWidget.h"
 #include "gui/MainWindow.h"
 #include "interactive/Workspace.h"
+#include "script/ScriptDialogs.h"
 
 #include <QAction>
 #include <QMdiSubWindow>
@@ -142,6 +144,26 @@ TEST_F( MainWindowMenusTest, MaskActionsOnlyForAWindowWithAMaskAndCheckedByItsSt
    for ( const QString& name : maskActions )
       EXPECT_FALSE( Action( name ).isEnabled() ) << name.toStdString();
    EXPECT_FALSE( show.isChecked() );
+}
+
+// Qt ticks Invert Mask before the change is tried: a refused change leaves
+// the tick as the mask is.
+TEST_F( MainWindowMenusTest, ARefusedInvertLeavesTheTickAsTheMaskIs )
+{
+   ImageWindow& image = Open( "image" );
+   ImageWindow& mask = Open( "mask" );
+   Workspace::Instance().Activate( image );
+   Workspace::Instance().SetMask( image, &mask );
+   corvane_host::ScriptDialogs dialogs;
+   corvane_host::UserDialogs::SetCurrent( &dialogs );
+   {
+      const corvane_host::RunningExecutions::Scope running( image.MainView() );
+      Action( "Invert Mask" ).trigger();
+   }
+   corvane_host::UserDialogs::SetCurrent( nullptr );
+   EXPECT_NE( dialogs.LastMessage().find( "in use by a running process" ), std::string::npos ) << dialogs.LastMessage();
+   EXPECT_FALSE( image.IsMaskInverted() );
+   EXPECT_FALSE( Action( "Invert Mask" ).isChecked() );
 }
 
 } // namespace

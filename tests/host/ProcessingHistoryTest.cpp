@@ -169,8 +169,6 @@ TEST( ProcessingHistoryTest, AWholeCopyServesLargeChangesAndNewGeometry )
    EXPECT_EQ( Typed<pcl::UInt16PixelTraits>( view.Image() )( 19, 9 ), 9 );
 }
 
-} // namespace
-
 // Whether the image changed since it was opened or saved follows the history:
 // undo and redo back to the saved state make it unchanged again; a state
 // that a new execution dropped never comes back; a new image starts anew.
@@ -204,3 +202,5 @@ TEST( ProcessingHistoryTest, TheHistoryTellsWhetherTheImageChangedSinceItWasSave
    view.ReplaceImage( FilledImage<pcl::FloatPixelTraits>( 8, 8, 1, pcl::ColorSpace::Gray, 0 ) );
    EXPECT_FALSE( view.History().IsChangedSinceSaved() );
 }
+
+} // namespace
