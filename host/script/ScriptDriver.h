@@ -1,5 +1,6 @@
 #pragma once
 
+#include "script/ScriptError.h"
 #include "script/ScriptLines.h"
 #include "script/StepLines.h"
 
@@ -21,14 +22,6 @@ class InterfaceWindowWidget;
 class MainWindow;
 class ScriptDialogs;
 class View;
-
-// A fault of the script: a command the driver cannot follow or an
-// expectation that failed.
-struct ScriptError
-{
-   std::string message;
-   int line = 0;  // the line at fault when not the current one
-};
 
 // Follows the commands of an event script on the main window, through the
 // roads a person's actions take: the same menu operations (whose failures
