@@ -325,8 +325,8 @@ pcl::GenericImage<P> AllocatedImage( const std::string& path, long width, long h
 pcl::ImageVariant ReadFitsImage( const std::string& path )
 {
    const FileDescriptor descriptor = OpenRegularFile( path );
-   if ( !CompressedHeadersSound( descriptor.Get() ) )
-      throw DamagedCompressedImage( path );
+   if ( const std::string fault = FitsHeaderFault( descriptor.Get() ); !fault.empty() )
+      throw pcl::Error( "Cannot read FITS file '" + path + "': " + fault );
    FitsFile file( descriptor.Get(), path, FitsFile::Mode::Read );
    MoveToFirstImage( file );
    int status = 0, bitpix = 0, naxis = 0;

@@ -90,7 +90,7 @@ protected:
       std::ofstream( path, std::ios::binary ) << bytes;
       const int descriptor = open( path.c_str(), O_RDONLY );
       EXPECT_GE( descriptor, 0 );
-      const bool sound = corvane_host::CompressedHeadersSound( descriptor );
+      const bool sound = corvane_host::FitsHeaderFault( descriptor ).empty();
       close( descriptor );
       return sound;
    }
@@ -166,10 +166,6 @@ TEST_F( FitsCompressedHeadersTest, ADamagedCompressedHduIsFoundWhereverItIsAndHo
                   Card( "NAXIS2", "4294967296" ), Card( "NAXIS3", "4294967296" ) } )
            + damaged,
         false },
-      { "behind a size that is no number",
-        Header( { Card( "SIMPLE", "T" ), Card( "BITPIX", "8" ), Card( "NAXIS", "1" ), Card( "NAXIS1", "2.5" ) } )
-           + damaged,
-        false },
    };
    for ( const auto& c : cases )
    {
@@ -202,6 +198,9 @@ TEST_F( FitsCompressedHeadersTest, AStructureThatMakesNoSenseEndsTheWalk )
         Header( { Card( "SIMPLE", "T" ), Card( "BITPIX", "8" ), Card( "NAXIS", "1" ), Card( "NAXIS1", "1000000" ) } )
            + Data( 10 ) + damaged },
       { "no header where the next one begins", emptyPrimary + Data( 10 ) + damaged },
+      { "a size that is no integer",
+        Header( { Card( "SIMPLE", "T" ), Card( "BITPIX", "8" ), Card( "NAXIS", "1" ), Card( "NAXIS1", "2.0" ) } )
+           + damaged },
    };
    for ( const auto& c : cases )
    {
