@@ -126,12 +126,16 @@ bool RandomGroups( const FitsHeader& header, int64_t axes )
    return false;
 }
 
-// The last card of a keyword, read as an integer; the fallback when there is
-// none.
+// The value of the last card of a keyword, the fallback when there is none:
+// the library reads every card of the keyword, and none when one of them is
+// no integer.
 std::optional<int64_t> LastInteger( const FitsHeader& header, std::string_view keyword, int64_t fallback )
 {
-   const FitsCard* card = header.Last( keyword );
-   return card == nullptr ? fallback : IntegerOf( *card );
+   std::optional<int64_t> value = fallback;
+   for ( const FitsCard& card : header.cards )
+      if ( card.keyword == keyword && !( value = IntegerOf( card ) ) )
+         return std::nullopt;
+   return value;
 }
 
 } // namespace
@@ -139,19 +143,6 @@ std::optional<int64_t> LastInteger( const FitsHeader& header, std::string_view k
 const FitsCard* FitsHeader::At( int index ) const
 {
    return index < int( cards.size() ) && index < positionalCards ? &cards[std::size_t( index )] : nullptr;
-}
-
-const FitsCard* FitsHeader::First( std::string_view keyword ) const
-{
-   const auto card = std::find_if( cards.begin(), cards.end(), [&]( const FitsCard& c ) { return c.keyword == keyword; } );
-   return card == cards.end() ? nullptr : &*card;
-}
-
-const FitsCard* FitsHeader::Last( std::string_view keyword ) const
-{
-   const auto card =
-      std::find_if( cards.rbegin(), cards.rend(), [&]( const FitsCard& c ) { return c.keyword == keyword; } );
-   return card == cards.rend() ? nullptr : &*card;
 }
 
 std::string ValueOf( std::string_view field )
@@ -177,7 +168,7 @@ std::optional<int64_t> IntegerOf( const FitsCard& card )
       text.remove_prefix( 1 );
    if ( text.empty() || text.front() == '/' )
       return 0;
-   if ( text.front() == '+' )
+   if ( text.front() == '+' && text.size() > 1 && text[1] != '-' )
       text.remove_prefix( 1 );
    int64_t value = 0;
    const auto [last, error] = std::from_chars( text.data(), text.data() + text.size(), value );

@@ -35,9 +35,7 @@ struct FitsHeader
    std::vector<FitsCard> cards;
 
    bool IsPrimary() const { return start == 0; }
-   const FitsCard* At( int index ) const;                    // by position, when kept
-   const FitsCard* First( std::string_view keyword ) const;  // exact case
-   const FitsCard* Last( std::string_view keyword ) const;   // exact case
+   const FitsCard* At( int index ) const;  // by position, when kept
 };
 
 // A card's value as text: a string without its quotes (a doubled quote read
