@@ -3,6 +3,7 @@
 #include "files/AtomicFile.h"
 #include "files/RegularFiles.h"
 #include "imagefiles/FitsCompressedHeaders.h"
+#include "imagefiles/FitsDataSum.h"
 #include "imagefiles/FitsDescriptorDriver.h"
 #include "imagefiles/RiceCode.h"
 #include "platform/Error.h"
@@ -341,6 +342,7 @@ pcl::ImageVariant ReadFitsImage( const std::string& path )
    if ( naxes[0] < 1 || naxes[1] < 1 || planes < 1 || naxes[0] > limit || naxes[1] > limit || planes > limit )
       throw pcl::Error( "Unsupported FITS image in '" + path + "': empty or oversized axes." );
    CheckDataSize( file, bitpix, naxes, naxis, descriptor.Get() );
+   RefuseDataSumMismatch( file.Get(), descriptor.Get(), path );
    RefuseDamagedRiceTiles( file, descriptor.Get() );
 
    const double bzero = file.KeywordOr( "BZERO", 0 );
