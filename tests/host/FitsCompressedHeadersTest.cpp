@@ -8,11 +8,14 @@
 
 #include "platform/Error.h"
 
+#include <fitsio.h>
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -161,6 +164,30 @@ TEST_F( FitsCompressedHeadersTest, ADamagedCompressedHduIsFoundWhereverItIsAndHo
                   Card( "GCOUNT", "100" ) } )
            + Data( 4000 ) + damaged,
         false },
+      { "behind a primary of no axes with PCOUNT and GCOUNT",
+        Header( { Card( "SIMPLE", "T" ), Card( "BITPIX", "8" ), Card( "NAXIS", "0" ), Card( "PCOUNT", "1500" ),
+                  Card( "GCOUNT", "2" ) } )
+           + Data( 3000 ) + damaged,
+        false },
+      { "behind PCOUNT given twice (the library reads the last)",
+        Header( { Card( "SIMPLE", "T" ), Card( "BITPIX", "8" ), Card( "NAXIS", "0" ), Card( "PCOUNT", "0" ),
+                  Card( "PCOUNT", "3000" ) } )
+           + Data( 3000 ) + damaged,
+        false },
+      { "behind a PCOUNT in lower case (the library ignores it)",
+        Header( { Card( "SIMPLE", "T" ), Card( "BITPIX", "8" ), Card( "NAXIS", "0" ), Card( "pcount", "3000" ) } )
+           + damaged,
+        false },
+      { "behind an END card with more after it (the library ends the header there)",
+        Header( { Card( "SIMPLE", "T" ), Card( "BITPIX", "8" ), Card( "NAXIS", "1" ), Card( "NAXIS1", "100" ),
+                  Raw( "END X" ), Card( "PCOUNT", "3000" ) } )
+           + Data( 100 ) + damaged,
+        false },
+      { "behind GROUPS = T with NAXIS1 not 0 (the library reads an ordinary array)",
+        Header( { Card( "SIMPLE", "T" ), Card( "BITPIX", "8" ), Card( "NAXIS", "2" ), Card( "NAXIS1", "3000" ),
+                  Card( "NAXIS2", "1" ), Card( "GROUPS", "T" ), Card( "PCOUNT", "0" ), Card( "GCOUNT", "1" ) } )
+           + Data( 3000 ) + damaged,
+        false },
       { "behind sizes beyond 64 bits (the library wraps them to 0 and reads it)",
         Header( { Card( "SIMPLE", "T" ), Card( "BITPIX", "64" ), Card( "NAXIS", "3" ), Card( "NAXIS1", "4294967296" ),
                   Card( "NAXIS2", "4294967296" ), Card( "NAXIS3", "4294967296" ) } )
@@ -208,6 +235,78 @@ TEST_F( FitsCompressedHeadersTest, AStructureThatMakesNoSenseEndsTheWalk )
       EXPECT_TRUE( Sound( c.file ) );
       const std::string refusal = Refusal();
       EXPECT_NE( refusal.find( "'" + path + "'" ), std::string::npos ) << refusal;
+   }
+}
+
+// Files the check once refused, read exactly: a tile larger than its image
+// as the library writes one (fpack's -t 5000,5000 too), and an image
+// extension that carries a ZIMAGE card, which the library reads as the
+// image it is.
+TEST_F( FitsCompressedHeadersTest, ValidFilesAreReadExactly )
+{
+   {
+      fitsfile* file = nullptr;
+      int status = 0;
+      long axes[2] = { 4097, 4097 }, tile[2] = { 4100, 4097 }, first[2] = { 1, 1 };
+      std::vector<unsigned short> samples( std::size_t( axes[0] * axes[1] ) );
+      for ( std::size_t i = 0; i < samples.size(); ++i )
+         samples[i] = static_cast<unsigned short>( i % 4097 + i / 4097 % 3 );
+      fits_create_file( &file, ( "!" + path ).c_str(), &status );
+      fits_set_compression_type( file, RICE_1, &status );
+      fits_set_tile_dim( file, 2, tile, &status );
+      fits_create_img( file, USHORT_IMG, 2, axes, &status );
+      fits_write_pix( file, TUSHORT, first, long( samples.size() ), samples.data(), &status );
+      fits_close_file( file, &status );
+      ASSERT_EQ( status, 0 );
+      const pcl::ImageVariant image = corvane_host::ReadFitsImage( path );
+      const auto& pixels = static_cast<const pcl::UInt16Image&>( *image );
+      EXPECT_TRUE( std::equal( samples.begin(), samples.end(), pixels.PixelData( 0 ) ) );
+   }
+   {
+      std::string data( 200, '\0' );
+      for ( std::size_t i = 0; i < data.size(); ++i )
+         data[i] = char( i );
+      std::ofstream( path, std::ios::binary | std::ios::trunc )
+         << emptyPrimary
+               + Header( { Card( "XTENSION", "'IMAGE'" ), Card( "BITPIX", "8" ), Card( "NAXIS", "2" ),
+                           Card( "NAXIS1", "20" ), Card( "NAXIS2", "10" ), Card( "PCOUNT", "0" ), Card( "GCOUNT", "1" ),
+                           Card( "ZIMAGE", "T" ), Card( "ZTILE1", "0" ), Card( "ZCMPTYPE", "'RICE_1'" ) } )
+               + Padded( data, '\0' );
+      const pcl::ImageVariant image = corvane_host::ReadFitsImage( path );
+      const auto& pixels = static_cast<const pcl::UInt8Image&>( *image );
+      ASSERT_EQ( pixels.Width(), 20 );
+      EXPECT_TRUE( std::equal( data.begin(), data.end(), pixels.PixelData( 0 ),
+                               []( char a, uint8_t b ) { return uint8_t( a ) == b; } ) );
+   }
+}
+
+// Headers the library cannot hold are refused with what is wrong with them.
+TEST_F( FitsCompressedHeadersTest, HeadersTheLibraryCannotHoldAreRefused )
+{
+   std::vector<std::string> manyAxes = { Card( "SIMPLE", "T" ), Card( "BITPIX", "8" ), Card( "NAXIS", "120" ) };
+   for ( int axis = 1; axis <= 120; ++axis )
+      manyAxes.push_back( Card( "NAXIS" + std::to_string( axis ), "1" ) );
+   const std::string longText = "'" + std::string( 30, 'x' ) + "'";
+   const struct
+   {
+      const char* name;
+      std::string file;
+      std::string refusal;
+   } cases[] = {
+      { "120 axes", Header( manyAxes ) + Data( 1 ), "damaged or unreadable data (an HDU of 120 axes; at most 99 can be read)." },
+      { "ZVAL2 a long text", emptyPrimary + CompressedHdu( Card( "ZVAL2", longText ) ),
+        "damaged or unreadable data (ZVAL2 is no number)." },
+      { "BLANK a long text",
+        Header( { Card( "SIMPLE", "T" ), Card( "BITPIX", "8" ), Card( "NAXIS", "2" ), Card( "NAXIS1", "2" ),
+                  Card( "NAXIS2", "2" ), Card( "BLANK", longText ) } )
+           + Data( 4 ),
+        "damaged or unreadable data (BLANK is no number)." },
+   };
+   for ( const auto& c : cases )
+   {
+      SCOPED_TRACE( c.name );
+      std::ofstream( path, std::ios::binary | std::ios::trunc ) << c.file;
+      EXPECT_EQ( Refusal(), "Cannot read FITS file '" + path + "': " + c.refusal );
    }
 }
 
