@@ -27,9 +27,28 @@ constexpr int64_t blockBytes = 2880;
 // arrays on more.
 constexpr int64_t mostAxes = 99;
 
-// A value the library copies into a buffer of this size when it is no
-// number, overrunning it.
-constexpr std::size_t longestNonNumber = 27;
+// The longest value the library copies safely into the buffer it reads a
+// number into: a longer one, number or not, overruns it.
+constexpr std::size_t longestValue = 28;
+
+// A card's value as it stands: a string with its quotes (and the blanks in
+// them), anything else up to its comment.
+std::string_view RawValue( std::string_view field )
+{
+   const std::size_t begin = field.find_first_not_of( ' ' );
+   if ( begin == std::string_view::npos )
+      return {};
+   field.remove_prefix( begin );
+   if ( !field.starts_with( '\'' ) )
+   {
+      field = field.substr( 0, field.find( '/' ) );
+      return field.substr( 0, field.find_last_not_of( ' ' ) + 1 );
+   }
+   std::size_t end = 1;
+   while ( end < field.size() && ( field[end] != '\'' || ( end + 1 < field.size() && field[end + 1] == '\'' ) ) )
+      end += field[end] == '\'' ? 2 : 1;
+   return field.substr( 0, std::min( end + 1, field.size() ) );
+}
 
 // The keywords of a header read as leniently as the library may read them.
 class LenientCards
@@ -87,12 +106,12 @@ public:
       return Has( keyword ) ? Integer( keyword ) : fallback;
    }
 
-   // Whether some card of the keyword holds a long text that is no number.
-   bool LongNonNumber( std::string_view keyword ) const
+   // Whether some card of the keyword holds a value longer than the library
+   // can hold.
+   bool TooLong( std::string_view keyword ) const
    {
       return std::any_of( m_header.cards.begin(), m_header.cards.end(), [&]( const FitsCard& card ) {
-         const std::string text = ValueOf( card.valueText );
-         return card.anyCase == keyword && text.size() > longestNonNumber && !Number( text );
+         return card.anyCase == keyword && RawValue( card.valueText ).size() > longestValue;
       } );
    }
 
@@ -195,8 +214,9 @@ std::string HeaderFault( const FitsHeader& header )
       return "damaged or unreadable data (an HDU of " + std::to_string( *axisCount ) + " axes; at most "
              + std::to_string( mostAxes ) + " can be read).";
    for ( const char* keyword : { "ZVAL2", "ZDITHER0", "ZBLANK", "BLANK" } )
-      if ( cards.LongNonNumber( keyword ) )
-         return "damaged or unreadable data (" + std::string( keyword ) + " is no number).";
+      if ( cards.TooLong( keyword ) )
+         return "damaged or unreadable data (a value of " + std::string( keyword ) + " longer than "
+                + std::to_string( longestValue ) + " characters).";
    return {};
 }
 

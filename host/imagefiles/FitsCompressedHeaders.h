@@ -22,7 +22,8 @@ namespace corvane_host
 //   (in any case, after "HIERARCH "), and one given twice with different
 //   values is damage too;
 // - any HDU: no more than the library's 99 axes, and no ZVAL2, ZDITHER0,
-//   ZBLANK or BLANK value of 28 characters or more that is no number.
+//   ZBLANK or BLANK value longer than 28 characters (quotes included), which
+//   overruns the library's buffer for the number, whatever the value.
 //
 // Where the walk loses its way on a size beyond 64 bits (the library wraps
 // it and may land on any block), every block that begins a header is checked

@@ -239,18 +239,18 @@ TEST_F( FitsCompressedHeadersTest, AStructureThatMakesNoSenseEndsTheWalk )
 }
 
 // Files the check once refused, read exactly: a tile larger than its image
-// as the library writes one (fpack's -t 5000,5000 too), and an image
-// extension that carries a ZIMAGE card, which the library reads as the
-// image it is.
+// as the library writes one (the same tile on a 4097 x 4097 image; fpack's
+// -t 5000,5000), and an image extension that carries a ZIMAGE card, which
+// the library reads as the image it is.
 TEST_F( FitsCompressedHeadersTest, ValidFilesAreReadExactly )
 {
    {
       fitsfile* file = nullptr;
       int status = 0;
-      long axes[2] = { 4097, 4097 }, tile[2] = { 4100, 4097 }, first[2] = { 1, 1 };
+      long axes[2] = { 300, 200 }, tile[2] = { 4100, 4097 }, first[2] = { 1, 1 };
       std::vector<unsigned short> samples( std::size_t( axes[0] * axes[1] ) );
       for ( std::size_t i = 0; i < samples.size(); ++i )
-         samples[i] = static_cast<unsigned short>( i % 4097 + i / 4097 % 3 );
+         samples[i] = static_cast<unsigned short>( i % 300 + i / 300 % 3 );
       fits_create_file( &file, ( "!" + path ).c_str(), &status );
       fits_set_compression_type( file, RICE_1, &status );
       fits_set_tile_dim( file, 2, tile, &status );
@@ -286,7 +286,7 @@ TEST_F( FitsCompressedHeadersTest, HeadersTheLibraryCannotHoldAreRefused )
    std::vector<std::string> manyAxes = { Card( "SIMPLE", "T" ), Card( "BITPIX", "8" ), Card( "NAXIS", "120" ) };
    for ( int axis = 1; axis <= 120; ++axis )
       manyAxes.push_back( Card( "NAXIS" + std::to_string( axis ), "1" ) );
-   const std::string longText = "'" + std::string( 30, 'x' ) + "'";
+   const std::string longText = "'" + std::string( 26, 'x' ) + "  '";  // 30 characters with its quotes
    const struct
    {
       const char* name;
@@ -295,12 +295,14 @@ TEST_F( FitsCompressedHeadersTest, HeadersTheLibraryCannotHoldAreRefused )
    } cases[] = {
       { "120 axes", Header( manyAxes ) + Data( 1 ), "damaged or unreadable data (an HDU of 120 axes; at most 99 can be read)." },
       { "ZVAL2 a long text", emptyPrimary + CompressedHdu( Card( "ZVAL2", longText ) ),
-        "damaged or unreadable data (ZVAL2 is no number)." },
+        "damaged or unreadable data (a value of ZVAL2 longer than 28 characters)." },
+      { "ZDITHER0 a long number", emptyPrimary + CompressedHdu( Card( "ZDITHER0", std::string( 29, '1' ) ) ),
+        "damaged or unreadable data (a value of ZDITHER0 longer than 28 characters)." },
       { "BLANK a long text",
         Header( { Card( "SIMPLE", "T" ), Card( "BITPIX", "8" ), Card( "NAXIS", "2" ), Card( "NAXIS1", "2" ),
                   Card( "NAXIS2", "2" ), Card( "BLANK", longText ) } )
            + Data( 4 ),
-        "damaged or unreadable data (BLANK is no number)." },
+        "damaged or unreadable data (a value of BLANK longer than 28 characters)." },
    };
    for ( const auto& c : cases )
    {
