@@ -139,11 +139,6 @@ private:
    const FitsHeader& m_header;
 };
 
-bool ValidBitpix( std::optional<int64_t> bitpix )
-{
-   return bitpix && ( *bitpix == 8 || *bitpix == 16 || *bitpix == 32 || *bitpix == 64 || *bitpix == -32 || *bitpix == -64 );
-}
-
 bool KnownCompression( const std::string& name )
 {
    for ( const char* known :

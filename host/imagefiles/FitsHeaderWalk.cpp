@@ -84,11 +84,6 @@ bool ReadAt( int descriptor, int64_t offset, std::size_t count, char* bytes )
    return true;
 }
 
-bool ValidBitpix( std::optional<int64_t> bitpix )
-{
-   return bitpix && ( *bitpix == 8 || *bitpix == 16 || *bitpix == 32 || *bitpix == 64 || *bitpix == -32 || *bitpix == -64 );
-}
-
 std::optional<int64_t> IntegerAt( const FitsHeader& header, int index, std::string_view keyword )
 {
    const FitsCard* card = header.At( index );
@@ -139,6 +134,11 @@ std::optional<int64_t> LastInteger( const FitsHeader& header, std::string_view k
 }
 
 } // namespace
+
+bool ValidBitpix( std::optional<int64_t> bitpix )
+{
+   return bitpix && ( *bitpix == 8 || *bitpix == 16 || *bitpix == 32 || *bitpix == 64 || *bitpix == -32 || *bitpix == -64 );
+}
 
 const FitsCard* FitsHeader::At( int index ) const
 {

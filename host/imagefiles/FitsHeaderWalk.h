@@ -48,6 +48,10 @@ std::string ValueOf( std::string_view valueText );
 // bits).
 std::optional<int64_t> IntegerOf( const FitsCard& card );
 
+// Whether a BITPIX (or ZBITPIX) is one the library reads: 8, 16, 32, 64,
+// -32 or -64.
+bool ValidBitpix( std::optional<int64_t> bitpix );
+
 // The header that begins at `start`, as far as the file goes (a last block
 // cut short reads as if filled with blanks); none when the file cannot be
 // read there or its first card is not the one an HDU begins with (SIMPLE at

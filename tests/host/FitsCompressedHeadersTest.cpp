@@ -8,6 +8,8 @@
 
 #include "platform/Error.h"
 
+#include "host/FitsTestCards.h"
+
 #include <fitsio.h>
 
 #include <gtest/gtest.h>
@@ -24,30 +26,14 @@
 namespace
 {
 
-constexpr std::size_t blockBytes = 2880;
-
-std::string Raw( std::string card )
-{
-   card.resize( 80, ' ' );
-   return card;
-}
-
-std::string Card( std::string keyword, const std::string& value )
-{
-   keyword.resize( 8, ' ' );
-   return Raw( keyword + "= " + value );
-}
+using fits_test::Card;
+using fits_test::Padded;
+using fits_test::Raw;
 
 // bytes with the first copy of card in them replaced by another card.
 std::string FirstReplaced( std::string bytes, const std::string& card, const std::string& by )
 {
    bytes.replace( bytes.find( card ), card.size(), by );
-   return bytes;
-}
-
-std::string Padded( std::string bytes, char fill )
-{
-   bytes.resize( ( bytes.size() + blockBytes - 1 ) / blockBytes * blockBytes, fill );
    return bytes;
 }
 

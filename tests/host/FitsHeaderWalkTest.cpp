@@ -11,6 +11,8 @@
 #include "imagefiles/FitsHeaderWalk.h"
 
 #include <fitsio.h>
+#include "host/FitsTestCards.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -26,25 +28,9 @@
 namespace
 {
 
-constexpr std::size_t blockBytes = 2880;
-
-std::string Raw( std::string card )
-{
-   card.resize( 80, ' ' );
-   return card;
-}
-
-std::string Card( std::string keyword, const std::string& value )
-{
-   keyword.resize( 8, ' ' );
-   return Raw( keyword + "= " + value );
-}
-
-std::string Padded( std::string bytes, char fill )
-{
-   bytes.resize( ( bytes.size() + blockBytes - 1 ) / blockBytes * blockBytes, fill );
-   return bytes;
-}
+using fits_test::Card;
+using fits_test::Padded;
+using fits_test::Raw;
 
 // Headers and data of random shapes, each HDU's data as long as a plain
 // reading of its header says, and the card variants mixed in.
