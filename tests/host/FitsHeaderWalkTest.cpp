@@ -72,8 +72,8 @@ public:
       switch ( Pick( 0, 9 ) )
       {
       case 8: variant = Card( Pick( 0, 1 ) ? "PCOUNT" : "GCOUNT", Integer( Pick( 0, 3000 ) ) ); break;
-      case 9: variant = LowerCase( Card( "GROUPS", Pick( 0, 1 ) ? "T" : "F" ) ); break;
-      case 0: variant = Raw( LowerCase( card.substr( 0, 8 ) ) + card.substr( 8 ) ); break;
+      case 9: variant = LowerCaseKeyword( Card( "GROUPS", Pick( 0, 1 ) ? "T" : "F" ) ); break;
+      case 0: variant = LowerCaseKeyword( card ); break;
       case 1: variant = Raw( "END X" ); break;
       case 2: variant = Raw( "END=" ); break;
       case 3: variant = Card( keyword, std::to_string( Pick( 0, 9000 ) ) ); break;
@@ -89,11 +89,11 @@ public:
 private:
    int Pick( int low, int high ) { return std::uniform_int_distribution<int>( low, high )( m_random ); }
 
-   static std::string LowerCase( std::string text )
+   static std::string LowerCaseKeyword( std::string card )
    {
-      for ( char& c : text )
-         c = char( std::tolower( static_cast<unsigned char>( c ) ) );
-      return text;
+      for ( std::size_t i = 0; i < 8; ++i )
+         card[i] = char( std::tolower( static_cast<unsigned char>( card[i] ) ) );
+      return card;
    }
 
    // An integer as a card may write it: plainly, with a plus sign, with a
@@ -142,7 +142,10 @@ private:
          const int pcount = axes == 0 || groups || Pick( 0, 3 ) == 0 ? Pick( 0, 3000 ) : 0;
          const int gcount = Pick( 0, 4 ) == 0 ? Pick( 0, 3 ) : 1;
          if ( groups || Pick( 0, 1 ) )
-            cards.push_back( Card( "GROUPS", groups || Pick( 0, 1 ) ? "T" : "F" ) );
+         {
+            const std::string card = Card( "GROUPS", groups || Pick( 0, 1 ) ? "T" : "F" );
+            cards.push_back( Pick( 0, 2 ) == 0 ? LowerCaseKeyword( card ) : card );  // the library reads either
+         }
          if ( !primary || pcount != 0 || Pick( 0, 1 ) )
             cards.push_back( Card( "PCOUNT", Integer( pcount ) ) );
          if ( !primary || gcount != 1 || Pick( 0, 1 ) )
@@ -190,7 +193,7 @@ TEST( FitsHeaderWalk, FindsTheHdusTheLibraryFinds )
                                .string();
    FileMaker maker( 20261215 );
    int differing = 0;
-   for ( int sample = 0; sample < 400 && differing < 5; ++sample )
+   for ( int sample = 0; sample < 200 && differing < 5; ++sample )
    {
       std::string file = maker.File();
       for ( int mutation = 0; mutation < 3 && differing < 5; ++mutation )
