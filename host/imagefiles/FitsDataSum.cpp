@@ -22,17 +22,19 @@ pcl::Error Unreadable( const std::string& path, const std::string& cause )
    return pcl::Error( "Cannot read FITS file '" + path + "': damaged or unreadable data (" + cause + ")." );
 }
 
-// The DATASUM the current HDU declares; false when it has none.
+// The DATASUM the current HDU declares; false when it has none, or a blank
+// one.
 bool DeclaredSum( fitsfile* file, const std::string& path, uint32_t& sum )
 {
    char text[FLEN_VALUE] = {};
    int status = 0;
    fits_read_key( file, TSTRING, "DATASUM", text, nullptr, &status );
-   if ( status == KEY_NO_EXIST )
+   const char* begin = text + std::strspn( text, " " );
+   const char* end = begin + std::strcspn( begin, " " );
+   if ( status == KEY_NO_EXIST || ( status == 0 && begin == end ) )
       return false;
-   const char* end = text + std::strlen( text );
    uint64_t value = 0;
-   const auto [last, error] = std::from_chars( text, end, value );
+   const auto [last, error] = std::from_chars( begin, end, value );
    if ( status != 0 || error != std::errc() || last != end || value > UINT32_MAX )
       throw Unreadable( path, "its DATASUM is no checksum" );
    sum = uint32_t( value );
