@@ -158,10 +158,10 @@ bool Compressed( const FitsHeader& header, const LenientCards& cards )
    return ( type == "BINTABLE" || type == "A3DTABLE" ) && cards.AnySaysTrue( "ZIMAGE" );
 }
 
-// The most samples a tile may hold beyond four times its image's: the library
-// writes tiles larger than a small image when asked (16 x 16 on a 3 x 2
-// image, 5000 x 5000 on 4097 x 4097), and allocates a tile's full size to
-// read one.
+// A tile may hold four times the samples of its image, or of this spare for
+// a small image: the library writes tiles larger than the image when asked
+// (16 x 16 on a 3 x 2 image, 5000 x 5000 on 4097 x 4097), and allocates a
+// tile's full size to read one.
 constexpr int64_t spareTileSamples = int64_t( 1 ) << 24;
 
 // The compression keywords of a tile-compressed image's header, as the
