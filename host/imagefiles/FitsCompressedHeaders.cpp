@@ -1,22 +1,19 @@
 #include "imagefiles/FitsCompressedHeaders.h"
 
+#include "imagefiles/FitsHeaderWalk.h"
+
 #include <fitsio.h>
 
 #include <algorithm>
-#include <array>
-#include <cctype>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace corvane_host
 {
@@ -25,83 +22,70 @@ namespace
 {
 
 constexpr int64_t blockBytes = 2880;
-constexpr std::size_t cardBytes = 80;
 
-std::string_view Trimmed( std::string_view text )
-{
-   while ( !text.empty() && text.front() == ' ' )
-      text.remove_prefix( 1 );
-   while ( !text.empty() && text.back() == ' ' )
-      text.remove_suffix( 1 );
-   return text;
-}
+// The library holds at most this many axes of an HDU and overruns its
+// arrays on more.
+constexpr int64_t mostAxes = 99;
 
-// A card's keyword as the library finds it, leniently: the text up to a
-// blank or an equals sign (after "HIERARCH " for a long name), whatever its
-// case. Its value, if any, follows the first equals sign of the card (the
-// library reads "ZTILE1= 0" or "ZTILE1  =0" as the standard "ZTILE1  = 0").
-std::string KeywordOf( std::string_view card )
-{
-   if ( card.starts_with( "HIERARCH " ) )
-      card = Trimmed( card.substr( 9 ) );
-   std::string keyword( card.substr( 0, card.find_first_of( " =" ) ) );
-   for ( char& c : keyword )
-      c = char( std::toupper( static_cast<unsigned char>( c ) ) );
-   return keyword;
-}
+// The longest value the library copies safely into the buffer it reads a
+// number into: a longer one, number or not, overruns it.
+constexpr std::size_t longestValue = 28;
 
-// The keywords the walk and the check read: the structure of an HDU and the
-// compression keywords, NAXISn, ZNAXISn and ZTILEn with any number n. Others
-// are not kept, so a header of many cards costs no memory.
-bool Wanted( std::string_view keyword )
+// A card's value as it stands: a string with its quotes (and the blanks in
+// them), anything else up to its comment.
+std::string_view RawValue( std::string_view field )
 {
-   for ( std::string_view name : { "SIMPLE", "XTENSION", "BITPIX", "NAXIS", "PCOUNT", "GCOUNT", "GROUPS", "ZIMAGE",
-                                   "ZBITPIX", "ZNAXIS", "ZCMPTYPE", "ZVAL1" } )
-      if ( keyword == name )
-         return true;
-   for ( std::string_view prefix : { "NAXIS", "ZNAXIS", "ZTILE" } )
-      if ( keyword.size() > prefix.size() && keyword.starts_with( prefix )
-           && keyword.find_first_not_of( "0123456789", prefix.size() ) == std::string_view::npos )
-         return true;
-   return false;
-}
-
-// A card's value as text: a string without its quotes (a doubled quote read
-// as one, trailing blanks dropped), anything else up to its comment.
-std::string ValueText( std::string_view field )
-{
-   field = Trimmed( field );
+   const std::size_t begin = field.find_first_not_of( ' ' );
+   if ( begin == std::string_view::npos )
+      return {};
+   field.remove_prefix( begin );
    if ( !field.starts_with( '\'' ) )
-      return std::string( Trimmed( field.substr( 0, field.find( '/' ) ) ) );
-   std::string text;
-   for ( std::size_t i = 1; i < field.size(); ++i )
    {
-      if ( field[i] == '\'' && ( i + 1 == field.size() || field[i + 1] != '\'' ) )
-         break;
-      text += field[i];
-      i += field[i] == '\'' ? 1 : 0;
+      field = field.substr( 0, field.find( '/' ) );
+      return field.substr( 0, field.find_last_not_of( ' ' ) + 1 );
    }
-   return std::string( Trimmed( text ) );
+   std::size_t end = 1;
+   while ( end < field.size() && ( field[end] != '\'' || ( end + 1 < field.size() && field[end + 1] == '\'' ) ) )
+      end += field[end] == '\'' ? 2 : 1;
+   return field.substr( 0, std::min( end + 1, field.size() ) );
 }
 
-// The kept cards of one header, and where the next HDU's header begins.
-struct Header
+// The keywords of a header read as leniently as the library may read them.
+class LenientCards
 {
-   std::map<std::string, std::string, std::less<>> cards;  // the first card of each keyword
-   bool conflicting = false;  // a compression keyword given twice with different values
-   int64_t dataStart = 0;
+public:
+   explicit LenientCards( const FitsHeader& header ) : m_header( header ) {}
 
-   bool Has( std::string_view keyword ) const { return cards.find( keyword ) != cards.end(); }
+   bool Has( std::string_view keyword ) const { return Find( keyword ) != nullptr; }
 
+   // The value of the first card of the keyword; empty when there is none.
    std::string Text( std::string_view keyword ) const
    {
-      const auto card = cards.find( keyword );
-      return card == cards.end() ? std::string() : card->second;
+      const FitsCard* card = Find( keyword );
+      return card == nullptr ? std::string() : ValueOf( card->valueText );
    }
 
-   // An integer value as the library reads one: written as an integer, or
-   // as a number with a fraction or an exponent (D or E), which must then be
-   // whole (the library would cut 0.5 to 0).
+   // Whether any card of the keyword says T: the library may read any one.
+   bool AnySaysTrue( std::string_view keyword ) const
+   {
+      return std::any_of( m_header.cards.begin(), m_header.cards.end(), [&]( const FitsCard& card ) {
+         return card.anyCase == keyword && ValueOf( card.valueText ) == "T";
+      } );
+   }
+
+   // Whether a keyword whose name begins with prefix is given twice with
+   // different values: the library may read either.
+   bool Conflicting( std::string_view prefix ) const
+   {
+      for ( const FitsCard& card : m_header.cards )
+         if ( card.anyCase.starts_with( prefix ) && ValueOf( card.valueText ) != Text( card.anyCase ) )
+            return true;
+      return false;
+   }
+
+   // An integer value as the library reads a compression keyword: written
+   // as an integer, or as a number with a fraction or an exponent (D or E),
+   // which must then be whole (the library would cut 0.5 to 0).
    std::optional<int64_t> Integer( std::string_view keyword ) const
    {
       std::string text = Text( keyword );
@@ -111,14 +95,10 @@ struct Header
       int64_t whole = 0;
       if ( auto [last, error] = std::from_chars( text.data(), end, whole ); error == std::errc() && last == end )
          return whole;
-      for ( char& c : text )
-         c = c == 'D' || c == 'd' ? 'E' : c;
-      double number = 0;
-      const auto [last, error] = std::from_chars( text.data(), end, number );
-      if ( error != std::errc() || last != end || !std::isfinite( number ) || std::trunc( number ) != number
-           || std::abs( number ) > 0x1p62 )
+      const std::optional<double> number = Number( text );
+      if ( !number || std::trunc( *number ) != *number || std::abs( *number ) > 0x1p62 )
          return std::nullopt;
-      return int64_t( number );
+      return int64_t( *number );
    }
 
    std::optional<int64_t> IntegerOr( std::string_view keyword, int64_t fallback ) const
@@ -126,100 +106,38 @@ struct Header
       return Has( keyword ) ? Integer( keyword ) : fallback;
    }
 
-   bool True( std::string_view keyword ) const { return Text( keyword ) == "T"; }
+   // Whether some card of the keyword holds a value longer than the library
+   // can hold.
+   bool TooLong( std::string_view keyword ) const
+   {
+      return std::any_of( m_header.cards.begin(), m_header.cards.end(), [&]( const FitsCard& card ) {
+         return card.anyCase == keyword && RawValue( card.valueText ).size() > longestValue;
+      } );
+   }
+
+private:
+   const FitsCard* Find( std::string_view keyword ) const
+   {
+      const auto card = std::find_if( m_header.cards.begin(), m_header.cards.end(),
+                                      [&]( const FitsCard& c ) { return c.anyCase == keyword; } );
+      return card == m_header.cards.end() ? nullptr : &*card;
+   }
+
+   static std::optional<double> Number( std::string text )
+   {
+      for ( char& c : text )
+         c = c == 'D' || c == 'd' ? 'E' : c;
+      if ( text.starts_with( '+' ) )
+         text.erase( 0, 1 );
+      double number = 0;
+      const auto [last, error] = std::from_chars( text.data(), text.data() + text.size(), number );
+      if ( error != std::errc() || last != text.data() + text.size() || !std::isfinite( number ) )
+         return std::nullopt;
+      return number;
+   }
+
+   const FitsHeader& m_header;
 };
-
-// Reads `count` bytes at `offset` into `bytes`; false on any failure or short
-// read.
-bool ReadAt( int descriptor, int64_t offset, std::size_t count, char* bytes )
-{
-   std::size_t done = 0;
-   while ( done < count )
-   {
-      const ssize_t n = pread( descriptor, bytes + done, count - done, off_t( offset + int64_t( done ) ) );
-      if ( n < 0 && errno == EINTR )
-         continue;
-      if ( n <= 0 )
-         return false;
-      done += std::size_t( n );
-   }
-   return true;
-}
-
-// The header that begins at `start`: blocks of cards up to the END card, or
-// up to the end of the file, as far as the library reads one too (a last
-// block cut short reads as if filled with blanks). None when its first card
-// is not the one an HDU's header begins with (SIMPLE for the first, XTENSION
-// for the others), or the file cannot be read.
-std::optional<Header> ReadHeader( int descriptor, int64_t start, int64_t fileSize )
-{
-   Header header;
-   std::array<char, blockBytes> block;
-   for ( int64_t offset = start; offset < fileSize; offset += blockBytes )
-   {
-      block.fill( ' ' );
-      if ( !ReadAt( descriptor, offset, std::size_t( std::min( blockBytes, fileSize - offset ) ), block.data() ) )
-         return std::nullopt;
-      for ( std::size_t at = 0; at < block.size(); at += cardBytes )
-      {
-         const std::string_view card( block.data() + at, cardBytes );
-         const std::string keyword = KeywordOf( card );
-         if ( offset == start && at == 0 && keyword != ( start == 0 ? "SIMPLE" : "XTENSION" ) )
-            return std::nullopt;
-         if ( card.starts_with( "END     " ) )
-         {
-            header.dataStart = offset + blockBytes;
-            return header;
-         }
-         const std::size_t equals = card.find( '=' );
-         if ( equals == std::string_view::npos || !Wanted( keyword ) )
-            continue;
-         const std::string value = ValueText( card.substr( equals + 1 ) );
-         const auto [kept, added] = header.cards.emplace( keyword, value );
-         header.conflicting |= !added && keyword.starts_with( 'Z' ) && kept->second != value;
-         // The library may read either of two ZIMAGE cards: one that says T
-         // makes the HDU compressed, and its conflict then refuses it.
-         if ( !added && keyword == "ZIMAGE" && value == "T" )
-            kept->second = value;
-      }
-   }
-   header.dataStart = fileSize;
-   return header;
-}
-
-bool ValidBitpix( std::optional<int64_t> bitpix )
-{
-   return bitpix && ( *bitpix == 8 || *bitpix == 16 || *bitpix == 32 || *bitpix == 64 || *bitpix == -32 || *bitpix == -64 );
-}
-
-// The bytes of an HDU's data, padding excluded: |BITPIX| / 8 × GCOUNT ×
-// (PCOUNT + NAXIS1 × ... × NAXISn), NAXIS1 left out of a random-groups
-// primary. None when the structural keywords make no sense.
-std::optional<int64_t> DataBytes( const Header& header, bool primary )
-{
-   const auto bitpix = header.Integer( "BITPIX" );
-   const auto axes = header.Integer( "NAXIS" );
-   const auto pcount = header.IntegerOr( "PCOUNT", 0 );
-   const auto gcount = header.IntegerOr( "GCOUNT", 1 );
-   if ( !ValidBitpix( bitpix ) || !axes || !pcount || !gcount || *axes < 0 || *axes > 999 || *pcount < 0
-        || *gcount < 0 )
-      return std::nullopt;
-   if ( *axes == 0 )
-      return 0;
-   const bool groups = primary && header.True( "GROUPS" );
-   int64_t samples = 1;
-   for ( int axis = groups ? 2 : 1; axis <= *axes; ++axis )
-   {
-      const auto length = header.Integer( "NAXIS" + std::to_string( axis ) );
-      if ( !length || *length < 0 || __builtin_mul_overflow( samples, *length, &samples ) )
-         return std::nullopt;
-   }
-   int64_t bytes = 0;
-   if ( __builtin_add_overflow( samples, *pcount, &samples ) || __builtin_mul_overflow( samples, *gcount, &bytes )
-        || __builtin_mul_overflow( bytes, int64_t( std::abs( *bitpix ) / 8 ), &bytes ) )
-      return std::nullopt;
-   return bytes;
-}
 
 bool KnownCompression( const std::string& name )
 {
@@ -230,83 +148,104 @@ bool KnownCompression( const std::string& name )
    return false;
 }
 
-// The most samples a tile may hold beyond its image's: the library writes
-// tiles larger than a small image when asked (16 x 16 on a 3 x 2 image), and
-// allocates a tile's full size to read one.
+// Only a binary table holds a compressed image: the library reads an image
+// extension with a ZIMAGE card as the image it is.
+bool Compressed( const FitsHeader& header, const LenientCards& cards )
+{
+   if ( header.IsPrimary() || header.At( 0 ) == nullptr )
+      return false;
+   const std::string type = ValueOf( header.At( 0 )->valueText );
+   return ( type == "BINTABLE" || type == "A3DTABLE" ) && cards.AnySaysTrue( "ZIMAGE" );
+}
+
+// A tile may hold four times the samples of its image, or of this spare for
+// a small image: the library writes tiles larger than the image when asked
+// (16 x 16 on a 3 x 2 image, 5000 x 5000 on 4097 x 4097), and allocates a
+// tile's full size to read one.
 constexpr int64_t spareTileSamples = int64_t( 1 ) << 24;
 
 // The compression keywords of a tile-compressed image's header, as the
 // library reads them: a missing ZTILE1 means whole rows, a missing ZTILEn
 // beyond it 1; the library reads ZVAL1 as Rice's block size whatever ZNAME1
-// says, and divides by it. A tile may be larger than the image along an
-// axis, but not hold more samples than the image and the spare above.
-bool CompressionSound( const Header& header )
+// says, and divides by it.
+bool CompressionSound( const FitsHeader& header, const LenientCards& cards )
 {
-   const auto bitpix = header.Integer( "ZBITPIX" );
-   const auto axes = header.Integer( "ZNAXIS" );
-   const auto rows = header.Integer( "NAXIS2" );
-   if ( header.conflicting || !ValidBitpix( bitpix ) || !axes || !rows || *axes < 1 || *axes > MAX_COMPRESS_DIM )
+   const auto bitpix = cards.Integer( "ZBITPIX" );
+   const auto axes = cards.Integer( "ZNAXIS" );
+   const FitsCard* rowsCard = header.At( 4 );
+   const auto rows = rowsCard != nullptr && rowsCard->keyword == "NAXIS2" ? IntegerOf( *rowsCard ) : std::nullopt;
+   if ( cards.Conflicting( "Z" ) || !ValidBitpix( bitpix ) || !axes || !rows || *axes < 1 || *axes > MAX_COMPRESS_DIM )
       return false;
    int64_t imageSamples = 1, tileSamples = 1, tiles = 1;
    for ( int axis = 1; axis <= *axes; ++axis )
    {
-      const auto length = header.Integer( "ZNAXIS" + std::to_string( axis ) );
-      const auto tile = length ? header.IntegerOr( "ZTILE" + std::to_string( axis ), axis == 1 ? *length : 1 )
-                               : std::nullopt;
+      const auto length = cards.Integer( "ZNAXIS" + std::to_string( axis ) );
+      const auto tile =
+         length ? cards.IntegerOr( "ZTILE" + std::to_string( axis ), axis == 1 ? *length : 1 ) : std::nullopt;
       if ( !tile || *length < 1 || *tile < 1 || __builtin_mul_overflow( imageSamples, *length, &imageSamples )
            || __builtin_mul_overflow( tileSamples, *tile, &tileSamples )
            || __builtin_mul_overflow( tiles, ( *length - 1 ) / *tile + 1, &tiles ) )
          return false;
    }
-   const std::string compression = header.Text( "ZCMPTYPE" );
-   if ( tiles != *rows || tileSamples > std::max( imageSamples, spareTileSamples ) || !KnownCompression( compression ) )
+   const std::string compression = cards.Text( "ZCMPTYPE" );
+   if ( tiles != *rows || tileSamples / 4 > std::max( imageSamples, spareTileSamples )
+        || !KnownCompression( compression ) )
       return false;
    if ( compression != "RICE_1" && compression != "RICE_ONE" )
       return true;
-   const auto blockSize = header.Integer( "ZVAL1" );
+   const auto blockSize = cards.Integer( "ZVAL1" );
    return blockSize && *blockSize >= 1 && *blockSize <= INT32_MAX;
 }
 
-// Every header that begins a block after the first, checked: where the
-// sizes of an HDU's data cannot be followed (not numbers, or beyond 64 bits),
-// the library computes them all the same, with arithmetic that wraps, and
-// may land on any block. A header's blocks are read once: the next block
-// looked at is the one after its END card.
-bool EveryCompressedHeaderSound( int descriptor, int64_t fileSize )
+// What is wrong with one header; empty when nothing is.
+std::string HeaderFault( const FitsHeader& header )
 {
-   for ( int64_t start = blockBytes; start < fileSize; )
+   const LenientCards cards( header );
+   if ( Compressed( header, cards ) && !CompressionSound( header, cards ) )
+      return "damaged compressed image data.";
+   const FitsCard* axes = header.At( 2 );
+   const auto axisCount = axes != nullptr && axes->keyword == "NAXIS" ? IntegerOf( *axes ) : std::nullopt;
+   if ( axisCount && *axisCount > mostAxes )
+      return "damaged or unreadable data (an HDU of " + std::to_string( *axisCount ) + " axes; at most "
+             + std::to_string( mostAxes ) + " can be read).";
+   for ( const char* keyword : { "ZVAL2", "ZDITHER0", "ZBLANK", "BLANK" } )
+      if ( cards.TooLong( keyword ) )
+         return "damaged or unreadable data (a value of " + std::string( keyword ) + " longer than "
+                + std::to_string( longestValue ) + " characters).";
+   return {};
+}
+
+// Every header that begins a block after the first, checked: where the
+// sizes of an HDU's data pass 64 bits, the library computes them all the
+// same, with arithmetic that wraps, and may land on any block. A header's
+// blocks are read once: the next block looked at is the one after its END
+// card.
+std::string EveryHeaderFault( int descriptor )
+{
+   struct stat status = {};
+   if ( fstat( descriptor, &status ) != 0 )
+      return {};
+   for ( int64_t start = blockBytes; start < status.st_size; )
    {
-      const std::optional<Header> header = ReadHeader( descriptor, start, fileSize );
-      if ( header && header->True( "ZIMAGE" ) && !CompressionSound( *header ) )
-         return false;
+      const std::optional<FitsHeader> header = ReadFitsHeader( descriptor, start, status.st_size );
+      if ( header )
+         if ( std::string fault = HeaderFault( *header ); !fault.empty() )
+            return fault;
       start = header ? header->dataStart : start + blockBytes;
    }
-   return true;
+   return {};
 }
 
 } // namespace
 
-bool CompressedHeadersSound( int descriptor )
+std::string FitsHeaderFault( int descriptor )
 {
-   struct stat status = {};
-   if ( fstat( descriptor, &status ) != 0 )
-      return true;  // nothing can be read here; the library reports the failure
-   const int64_t fileSize = status.st_size;
-   for ( int64_t start = 0; start < fileSize; )
-   {
-      const std::optional<Header> header = ReadHeader( descriptor, start, fileSize );
-      if ( !header )
-         return true;
-      if ( start != 0 && header->True( "ZIMAGE" ) && !CompressionSound( *header ) )
-         return false;
-      const std::optional<int64_t> bytes = DataBytes( *header, start == 0 );
-      if ( !bytes )
-         return EveryCompressedHeaderSound( descriptor, fileSize );
-      if ( *bytes > fileSize - header->dataStart )
-         return true;
-      start = header->dataStart + ( *bytes + blockBytes - 1 ) / blockBytes * blockBytes;
-   }
-   return true;
+   std::string fault;
+   const bool followed = WalkFitsHdus( descriptor, [&]( const FitsHeader& header ) {
+      if ( fault.empty() )
+         fault = HeaderFault( header );
+   } );
+   return followed || !fault.empty() ? fault : EveryHeaderFault( descriptor );
 }
 
 } // namespace corvane_host

@@ -1,29 +1,34 @@
 #pragma once
 
+#include <string>
+
 namespace corvane_host
 {
 
-// The FITS library reads the compression keywords of a tile-compressed image
-// as soon as it moves to its HDU, or past it to count a file's HDUs, and
-// divides by some of them: a tile size or a Rice block size of 0 kills the
-// process, and a huge tile size makes it allocate beyond reason. So before
-// the library moves anywhere, this reads the header cards of every HDU from
-// the open descriptor itself (2880-byte blocks of 80-character cards, from
-// one header to the next by the size of each HDU's data) and checks every
-// tile-compressed image (ZIMAGE = T): ZBITPIX a valid BITPIX, ZNAXIS from 1
-// to the library's most axes, each ZNAXISn and ZTILEn positive, a tile of
-// no more samples than the image (or than a small spare, for a small image),
-// as many table rows as tiles, a compression type the library knows and, for
-// Rice, a positive block size (ZVAL1). False when one is damaged.
+// The FITS library reads the header of every HDU it moves to or past (to
+// count a file's HDUs), and the compression keywords of a tile-compressed
+// image with it; it divides by some of them (a tile size or a Rice block size
+// of 0 kills the process), allocates a tile of the size they give, and
+// overruns its own buffers on a few others. So before the library moves
+// anywhere, this walks the file's HDUs as the library does (see
+// WalkFitsHdus) and checks each header it reaches:
 //
-// The cards are read as leniently as the library reads them (keywords in
-// any case, an equals sign anywhere), and a compression keyword given twice
-// with different values is damage too: the library may read either. Where
-// the walk ends (no next header, or data beyond the end of the file), the
-// library's count ends too; where it cannot follow the sizes of an HDU's
-// data (not numbers, or beyond 64 bits, which the library wraps), every
-// block that begins a header is checked instead. Reads never go past the
-// end of the file, and every step moves at least one block forward.
-bool CompressedHeadersSound( int descriptor );
+// - a tile-compressed image (a binary table whose ZIMAGE says T): ZBITPIX a
+//   valid BITPIX, ZNAXIS from 1 to the library's most axes, each ZNAXISn and
+//   ZTILEn positive, a tile of no more samples than four times the image (or
+//   a small spare, for a small image), as many table rows as tiles, a
+//   compression type the library knows and, for Rice, a positive block size
+//   (ZVAL1). Its keywords are read as leniently as the library may read them
+//   (in any case, after "HIERARCH "), and one given twice with different
+//   values is damage too;
+// - any HDU: no more than the library's 99 axes, and no ZVAL2, ZDITHER0,
+//   ZBLANK or BLANK value longer than 28 characters (quotes included), which
+//   overruns the library's buffer for the number, whatever the value.
+//
+// Where the walk loses its way on a size beyond 64 bits (the library wraps
+// it and may land on any block), every block that begins a header is checked
+// instead. Empty when the headers are sound, else what is wrong with them,
+// as the end of a sentence ("damaged compressed image data.").
+std::string FitsHeaderFault( int descriptor );
 
 } // namespace corvane_host

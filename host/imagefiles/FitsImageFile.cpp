@@ -3,7 +3,9 @@
 #include "files/AtomicFile.h"
 #include "files/RegularFiles.h"
 #include "imagefiles/FitsCompressedHeaders.h"
+#include "imagefiles/FitsDataSum.h"
 #include "imagefiles/FitsDescriptorDriver.h"
+#include "imagefiles/PlioCode.h"
 #include "imagefiles/RiceCode.h"
 #include "platform/Error.h"
 
@@ -231,16 +233,16 @@ long TileSamples( const FITSfile& layout, long index )
    return samples;
 }
 
-// The FITS library decodes a Rice-coded tile as far as the code says, past
-// the tile's bytes when they are damaged; so every tile's code is walked
-// first, and an image with a tile whose code needs more bytes than the tile
-// holds is refused before the library decodes anything.
+// The FITS library decodes a Rice or PLIO-coded tile as far as the code
+// says, past the tile's bytes when they are damaged; so every tile's code is
+// walked first, and an image with a tile whose code needs more bytes than the
+// tile holds is refused before the library decodes anything.
 void RefuseDamagedRiceTiles( const FitsFile& file, int descriptor )
 {
    int status = 0;
    const FITSfile& layout = *file.Get()->Fptr;
-   if ( !fits_is_compressed_image( file.Get(), &status ) || layout.compress_type != RICE_1
-        || layout.cn_compressed < 1 )
+   if ( !fits_is_compressed_image( file.Get(), &status )
+        || ( layout.compress_type != RICE_1 && layout.compress_type != PLIO_1 ) || layout.cn_compressed < 1 )
       return;
    auto refuse = [&] { throw DamagedCompressedImage( file.Path() ); };
    struct stat fileStatus = {};
@@ -250,6 +252,7 @@ void RefuseDamagedRiceTiles( const FitsFile& file, int descriptor )
    if ( tiles == 0 )
       refuse();
    std::vector<uint8_t> code;
+   std::vector<int16_t> words;
    for ( long tile = 0; tile < tiles; ++tile )
    {
       LONGLONG length = 0, offset = 0;
@@ -259,11 +262,13 @@ void RefuseDamagedRiceTiles( const FitsFile& file, int descriptor )
          continue;  // a tile stored in another column, not Rice-coded
       if ( length < 0 || length > fileStatus.st_size )
          refuse();
-      code.resize( std::size_t( length ) );
-      fits_read_col( file.Get(), TBYTE, layout.cn_compressed, tile + 1, 1, length, nullptr, code.data(), nullptr,
-                     &status );
+      const bool plio = layout.compress_type == PLIO_1;  // a list of 16-bit words
+      plio ? words.resize( std::size_t( length ) ) : code.resize( std::size_t( length ) );
+      fits_read_col( file.Get(), plio ? TSHORT : TBYTE, layout.cn_compressed, tile + 1, 1, length, nullptr,
+                     plio ? static_cast<void*>( words.data() ) : code.data(), nullptr, &status );
       file.Check( status, "read" );
-      if ( !RiceCodeFitsTile( code, TileSamples( layout, tile ), layout.rice_blocksize, layout.rice_bytepix ) )
+      if ( plio ? !PlioCodeFitsTile( words, TileSamples( layout, tile ) )
+                : !RiceCodeFitsTile( code, TileSamples( layout, tile ), layout.rice_blocksize, layout.rice_bytepix ) )
          refuse();
    }
 }
@@ -325,8 +330,8 @@ pcl::GenericImage<P> AllocatedImage( const std::string& path, long width, long h
 pcl::ImageVariant ReadFitsImage( const std::string& path )
 {
    const FileDescriptor descriptor = OpenRegularFile( path );
-   if ( !CompressedHeadersSound( descriptor.Get() ) )
-      throw DamagedCompressedImage( path );
+   if ( const std::string fault = FitsHeaderFault( descriptor.Get() ); !fault.empty() )
+      throw pcl::Error( "Cannot read FITS file '" + path + "': " + fault );
    FitsFile file( descriptor.Get(), path, FitsFile::Mode::Read );
    MoveToFirstImage( file );
    int status = 0, bitpix = 0, naxis = 0;
@@ -341,6 +346,7 @@ pcl::ImageVariant ReadFitsImage( const std::string& path )
    if ( naxes[0] < 1 || naxes[1] < 1 || planes < 1 || naxes[0] > limit || naxes[1] > limit || planes > limit )
       throw pcl::Error( "Unsupported FITS image in '" + path + "': empty or oversized axes." );
    CheckDataSize( file, bitpix, naxes, naxis, descriptor.Get() );
+   RefuseDataSumMismatch( file.Get(), descriptor.Get(), path );
    RefuseDamagedRiceTiles( file, descriptor.Get() );
 
    const double bzero = file.KeywordOr( "BZERO", 0 );

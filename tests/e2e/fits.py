@@ -26,6 +26,10 @@
       it stands in a card, strings in quotes) in that keyword's card of the
       compressed HDU, or in a card added to it (+KEYWORD=VALUE: always in a
       card added, a keyword given twice): a damaged header.
+  fits.py datasum FILE
+      adds to the first HDU's header a DATASUM card: the ones' complement sum
+      of its data unit's 32-bit big-endian words, as the FITS checksum
+      convention has it (the header must have room for one more card).
   fits.py expect FILE X Y PLANE VALUE [X Y PLANE VALUE]...
       exits 1 unless the sample at (X, Y) of PLANE (from 0) equals VALUE in the
       file's own sample type (32-bit float: VALUE rounded to the nearest float),
@@ -178,6 +182,30 @@ def rice(path, bitpix, width, height, planes, value, fill, changes):
         f.write(empty_primary() + header(cards) + padded(rows + tile * tiles, b"\0"))
 
 
+def ones_complement_sum(data):
+    total = sum(struct.unpack(f">{len(data) // 4}I", data))
+    while total >> 32:
+        total = (total & 0xFFFFFFFF) + (total >> 32)
+    return total
+
+
+def datasum(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    keys, offset = read_header(data)
+    bitpix, axes = int(keys["BITPIX"]), int(keys["NAXIS"])
+    count = 1
+    for i in range(axes):
+        count *= int(keys[f"NAXIS{i + 1}"])
+    end = offset + (count * abs(bitpix) // 8 + BLOCK - 1) // BLOCK * BLOCK
+    at = data.index(b"END" + b" " * 77)
+    if at + 160 > offset:
+        sys.exit(f"{path}: no room for a DATASUM card")
+    cards = (card("DATASUM", f"'{ones_complement_sum(data[offset:end])}'") + "END".ljust(80)).encode("ascii")
+    with open(path, "wb") as f:
+        f.write(data[:at] + cards + data[at + 160:])
+
+
 def read_header(data):
     keys, offset = {}, 0
     while True:
@@ -238,6 +266,8 @@ def main(args):
         fill = args[7] if len(args) > 7 else "-"
         rice(args[1], int(args[2]), int(args[3]), int(args[4]), int(args[5]), float(args[6]),
              None if fill == "-" else int(fill), args[8:])
+    elif args[0] == "datasum":
+        datasum(args[1])
     elif args[0] == "expect":
         if len(args) < 6 or (len(args) - 2) % 4 != 0:
             sys.exit(__doc__)

@@ -8,11 +8,16 @@
 
 #include "platform/Error.h"
 
+#include "host/FitsTestCards.h"
+
+#include <fitsio.h>
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -21,30 +26,14 @@
 namespace
 {
 
-constexpr std::size_t blockBytes = 2880;
-
-std::string Raw( std::string card )
-{
-   card.resize( 80, ' ' );
-   return card;
-}
-
-std::string Card( std::string keyword, const std::string& value )
-{
-   keyword.resize( 8, ' ' );
-   return Raw( keyword + "= " + value );
-}
+using fits_test::Card;
+using fits_test::Padded;
+using fits_test::Raw;
 
 // bytes with the first copy of card in them replaced by another card.
 std::string FirstReplaced( std::string bytes, const std::string& card, const std::string& by )
 {
    bytes.replace( bytes.find( card ), card.size(), by );
-   return bytes;
-}
-
-std::string Padded( std::string bytes, char fill )
-{
-   bytes.resize( ( bytes.size() + blockBytes - 1 ) / blockBytes * blockBytes, fill );
    return bytes;
 }
 
@@ -90,7 +79,7 @@ protected:
       std::ofstream( path, std::ios::binary ) << bytes;
       const int descriptor = open( path.c_str(), O_RDONLY );
       EXPECT_GE( descriptor, 0 );
-      const bool sound = corvane_host::CompressedHeadersSound( descriptor );
+      const bool sound = corvane_host::FitsHeaderFault( descriptor ).empty();
       close( descriptor );
       return sound;
    }
@@ -161,13 +150,33 @@ TEST_F( FitsCompressedHeadersTest, ADamagedCompressedHduIsFoundWhereverItIsAndHo
                   Card( "GCOUNT", "100" ) } )
            + Data( 4000 ) + damaged,
         false },
+      { "behind a primary of no axes with PCOUNT and GCOUNT",
+        Header( { Card( "SIMPLE", "T" ), Card( "BITPIX", "8" ), Card( "NAXIS", "0" ), Card( "PCOUNT", "1500" ),
+                  Card( "GCOUNT", "2" ) } )
+           + Data( 3000 ) + damaged,
+        false },
+      { "behind PCOUNT given twice (the library reads the last)",
+        Header( { Card( "SIMPLE", "T" ), Card( "BITPIX", "8" ), Card( "NAXIS", "0" ), Card( "PCOUNT", "0" ),
+                  Card( "PCOUNT", "3000" ) } )
+           + Data( 3000 ) + damaged,
+        false },
+      { "behind a PCOUNT in lower case (the library ignores it)",
+        Header( { Card( "SIMPLE", "T" ), Card( "BITPIX", "8" ), Card( "NAXIS", "0" ), Card( "pcount", "3000" ) } )
+           + damaged,
+        false },
+      { "behind an END card with more after it (the library ends the header there)",
+        Header( { Card( "SIMPLE", "T" ), Card( "BITPIX", "8" ), Card( "NAXIS", "1" ), Card( "NAXIS1", "100" ),
+                  Raw( "END X" ), Card( "PCOUNT", "3000" ) } )
+           + Data( 100 ) + damaged,
+        false },
+      { "behind GROUPS = T with NAXIS1 not 0 (the library reads an ordinary array)",
+        Header( { Card( "SIMPLE", "T" ), Card( "BITPIX", "8" ), Card( "NAXIS", "2" ), Card( "NAXIS1", "3000" ),
+                  Card( "NAXIS2", "1" ), Card( "GROUPS", "T" ), Card( "PCOUNT", "0" ), Card( "GCOUNT", "1" ) } )
+           + Data( 3000 ) + damaged,
+        false },
       { "behind sizes beyond 64 bits (the library wraps them to 0 and reads it)",
         Header( { Card( "SIMPLE", "T" ), Card( "BITPIX", "64" ), Card( "NAXIS", "3" ), Card( "NAXIS1", "4294967296" ),
                   Card( "NAXIS2", "4294967296" ), Card( "NAXIS3", "4294967296" ) } )
-           + damaged,
-        false },
-      { "behind a size that is no number",
-        Header( { Card( "SIMPLE", "T" ), Card( "BITPIX", "8" ), Card( "NAXIS", "1" ), Card( "NAXIS1", "2.5" ) } )
            + damaged,
         false },
    };
@@ -202,6 +211,9 @@ TEST_F( FitsCompressedHeadersTest, AStructureThatMakesNoSenseEndsTheWalk )
         Header( { Card( "SIMPLE", "T" ), Card( "BITPIX", "8" ), Card( "NAXIS", "1" ), Card( "NAXIS1", "1000000" ) } )
            + Data( 10 ) + damaged },
       { "no header where the next one begins", emptyPrimary + Data( 10 ) + damaged },
+      { "a size that is no integer",
+        Header( { Card( "SIMPLE", "T" ), Card( "BITPIX", "8" ), Card( "NAXIS", "1" ), Card( "NAXIS1", "2.0" ) } )
+           + damaged },
    };
    for ( const auto& c : cases )
    {
@@ -209,6 +221,80 @@ TEST_F( FitsCompressedHeadersTest, AStructureThatMakesNoSenseEndsTheWalk )
       EXPECT_TRUE( Sound( c.file ) );
       const std::string refusal = Refusal();
       EXPECT_NE( refusal.find( "'" + path + "'" ), std::string::npos ) << refusal;
+   }
+}
+
+// Files the check once refused, read exactly: a tile larger than its image
+// as the library writes one (the same tile on a 4097 x 4097 image; fpack's
+// -t 5000,5000), and an image extension that carries a ZIMAGE card, which
+// the library reads as the image it is.
+TEST_F( FitsCompressedHeadersTest, ValidFilesAreReadExactly )
+{
+   {
+      fitsfile* file = nullptr;
+      int status = 0;
+      long axes[2] = { 300, 200 }, tile[2] = { 4100, 4097 }, first[2] = { 1, 1 };
+      std::vector<unsigned short> samples( std::size_t( axes[0] * axes[1] ) );
+      for ( std::size_t i = 0; i < samples.size(); ++i )
+         samples[i] = static_cast<unsigned short>( i % 300 + i / 300 % 3 );
+      fits_create_file( &file, ( "!" + path ).c_str(), &status );
+      fits_set_compression_type( file, RICE_1, &status );
+      fits_set_tile_dim( file, 2, tile, &status );
+      fits_create_img( file, USHORT_IMG, 2, axes, &status );
+      fits_write_pix( file, TUSHORT, first, long( samples.size() ), samples.data(), &status );
+      fits_close_file( file, &status );
+      ASSERT_EQ( status, 0 );
+      const pcl::ImageVariant image = corvane_host::ReadFitsImage( path );
+      const auto& pixels = static_cast<const pcl::UInt16Image&>( *image );
+      EXPECT_TRUE( std::equal( samples.begin(), samples.end(), pixels.PixelData( 0 ) ) );
+   }
+   {
+      std::string data( 200, '\0' );
+      for ( std::size_t i = 0; i < data.size(); ++i )
+         data[i] = char( i );
+      std::ofstream( path, std::ios::binary | std::ios::trunc )
+         << emptyPrimary
+               + Header( { Card( "XTENSION", "'IMAGE'" ), Card( "BITPIX", "8" ), Card( "NAXIS", "2" ),
+                           Card( "NAXIS1", "20" ), Card( "NAXIS2", "10" ), Card( "PCOUNT", "0" ), Card( "GCOUNT", "1" ),
+                           Card( "ZIMAGE", "T" ), Card( "ZTILE1", "0" ), Card( "ZCMPTYPE", "'RICE_1'" ) } )
+               + Padded( data, '\0' );
+      const pcl::ImageVariant image = corvane_host::ReadFitsImage( path );
+      const auto& pixels = static_cast<const pcl::UInt8Image&>( *image );
+      ASSERT_EQ( pixels.Width(), 20 );
+      EXPECT_TRUE( std::equal( data.begin(), data.end(), pixels.PixelData( 0 ),
+                               []( char a, uint8_t b ) { return uint8_t( a ) == b; } ) );
+   }
+}
+
+// Headers the library cannot hold are refused with what is wrong with them.
+TEST_F( FitsCompressedHeadersTest, HeadersTheLibraryCannotHoldAreRefused )
+{
+   std::vector<std::string> manyAxes = { Card( "SIMPLE", "T" ), Card( "BITPIX", "8" ), Card( "NAXIS", "120" ) };
+   for ( int axis = 1; axis <= 120; ++axis )
+      manyAxes.push_back( Card( "NAXIS" + std::to_string( axis ), "1" ) );
+   const std::string longText = "'" + std::string( 26, 'x' ) + "  '";  // 30 characters with its quotes
+   const struct
+   {
+      const char* name;
+      std::string file;
+      std::string refusal;
+   } cases[] = {
+      { "120 axes", Header( manyAxes ) + Data( 1 ), "damaged or unreadable data (an HDU of 120 axes; at most 99 can be read)." },
+      { "ZVAL2 a long text", emptyPrimary + CompressedHdu( Card( "ZVAL2", longText ) ),
+        "damaged or unreadable data (a value of ZVAL2 longer than 28 characters)." },
+      { "ZDITHER0 a long number", emptyPrimary + CompressedHdu( Card( "ZDITHER0", std::string( 29, '1' ) ) ),
+        "damaged or unreadable data (a value of ZDITHER0 longer than 28 characters)." },
+      { "BLANK a long text",
+        Header( { Card( "SIMPLE", "T" ), Card( "BITPIX", "8" ), Card( "NAXIS", "2" ), Card( "NAXIS1", "2" ),
+                  Card( "NAXIS2", "2" ), Card( "BLANK", longText ) } )
+           + Data( 4 ),
+        "damaged or unreadable data (a value of BLANK longer than 28 characters)." },
+   };
+   for ( const auto& c : cases )
+   {
+      SCOPED_TRACE( c.name );
+      std::ofstream( path, std::ios::binary | std::ios::trunc ) << c.file;
+      EXPECT_EQ( Refusal(), "Cannot read FITS file '" + path + "': " + c.refusal );
    }
 }
 
