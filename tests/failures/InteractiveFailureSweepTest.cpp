@@ -435,17 +435,70 @@ void NotifyMaskUpdated( Session& s )
    s.ui->MaskUpdated( view );
 }
 
-// The interface heard of the new mask, but the user aborted the painting of
-// the strokes again: the image shows the first stroke in part.
-void StaleSession( Session& s )
+// The interface hears of a new mask, but the user aborts the painting of the
+// strokes again at its dab: the image shows the strokes up to that dab.
+void MadeStaleAtDab( Session& s, long dab )
 {
-   MaskReplaced( s );
+   s.window->mask = s.newMask;
    {
-      const AbortAtStep abort( s.window->mainView.image, 12 );
+      const AbortAtStep abort( s.window->mainView.image, dab );
       EXPECT_THROW( NotifyMaskUpdated( s ), pcl::ProcessAborted );
    }
    EXPECT_TRUE( s.ui->StrokesStale() );
    s.host.requests.clear();
+}
+
+// The image shows the first stroke in part.
+void StaleSession( Session& s )
+{
+   ThreeStrokes( s );
+   MadeStaleAtDab( s, 12 );
+}
+
+// An opaque stroke in the first tile column.
+void OlderStroke( Session& s )
+{
+   s.Drag( Brush( 8, 0.5f, 1.0f, 1 ), { { 20, 20 }, { 100, 24 } } );
+}
+
+// A translucent stroke that crosses the older one and reaches far beyond
+// its bounds: below it, and into the second tile column.
+void StrokeReachingBeyond( Session& s )
+{
+   s.Drag( Brush( 6, 0.3f, 0.6f, 0 ), { { 60, 18 }, { 64, 60 }, { 136, 80 } } );
+   s.ui->brush = Brush( 7, 0.4f, 0.4f, 1 );
+}
+
+// Nothing undone yet: the next undo is the session's first, and keeps the
+// painted pixels of both tile columns aside in tiles it must allocate.
+void NewestReachingBeyond( Session& s )
+{
+   s.Press( 5, 5 );
+   OlderStroke( s );
+   StrokeReachingBeyond( s );
+}
+
+// An undo in the first tile column came before: the next undo reaches a
+// tile column more than any before it, one the spare tiles lack.
+void NewestReachingBeyondAfterSmallerUndo( Session& s )
+{
+   s.Press( 5, 5 );
+   OlderStroke( s );
+   s.Drag( Brush( 5, 0.3f, 0.5f, 0 ), { { 40, 10 }, { 50, 40 } } );
+   s.ui->Undo();
+   StrokeReachingBeyond( s );
+}
+
+// The new mask's painting aborted before the newest stroke's last dab: the
+// image shows the older stroke whole and the newest, reaching beyond it,
+// in part.
+void StaleWithNewestReachingBeyond( Session& s )
+{
+   NewestReachingBeyond( s );
+   long dabs = 0;
+   for ( const StrokeRecord& stroke : s.ui->history )
+      dabs += long( stroke.points.Length() );
+   MadeStaleAtDab( s, dabs - 1 );
 }
 
 void Nothing( Session& )
@@ -538,6 +591,16 @@ const Operation operations[] = {
    { "redo all in a stale session", StaleSession, []( Session& s ) { s.ui->RedoAll(); } },
    { "delete in a stale session", StaleSession, []( Session& s ) { s.ui->DeleteLastStroke(); } },
    { "commit of a stale session", StaleSession, []( Session& s ) { s.ui->Execute(); }, Leniency::MayRepaintStrokes },
+   { "first undo of a session, its stroke reaching beyond the older one", NewestReachingBeyond,
+     []( Session& s ) { s.ui->Undo(); } },
+   { "first delete of a session, its stroke reaching beyond the older one", NewestReachingBeyond,
+     []( Session& s ) { s.ui->DeleteLastStroke(); } },
+   { "undo over more tiles than any undo before it", NewestReachingBeyondAfterSmallerUndo,
+     []( Session& s ) { s.ui->Undo(); } },
+   { "first undo in a stale session, its stroke reaching beyond the older one", StaleWithNewestReachingBeyond,
+     []( Session& s ) { s.ui->Undo(); } },
+   { "first delete in a stale session, its stroke reaching beyond the older one", StaleWithNewestReachingBeyond,
+     []( Session& s ) { s.ui->DeleteLastStroke(); } },
 };
 
 enum class Fault
