@@ -18,6 +18,7 @@
 #include "support/InteractiveTestHost.h"
 #include "support/ModuleFixture.h"
 #include "support/TestImages.h"
+#include "support/UncountedAllocations.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,7 @@
 #include <array>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -236,6 +238,60 @@ private:
    size_t m_step;
    bool m_aborted = false;
 };
+
+// Records, as each dab is painted on an image, how many allocations the
+// counting allocation has seen so far; withdrawn when it is destroyed.
+class AllocationsAtDabs : public pcl::StatusCallback
+{
+public:
+   AllocationsAtDabs( const pcl::ImageVariant& image, const FailedAllocation& counting )
+      : m_monitor( image->Status() ), m_counting( counting )
+   {
+      m_monitor.SetCallback( this );
+      m_monitor.Initialize( "", 1 );
+   }
+   ~AllocationsAtDabs() override { m_monitor.SetCallback( nullptr ); }
+
+   AllocationsAtDabs( const AllocationsAtDabs& ) = delete;
+   AllocationsAtDabs& operator=( const AllocationsAtDabs& ) = delete;
+
+   bool Updated( const pcl::StatusMonitor& ) override
+   {
+      const UncountedAllocations bookkeeping;
+      m_counts.push_back( m_counting.Counted() );
+      m_monitor.Initialize( "", 1 );  // the next dab completes it again
+      return false;
+   }
+
+   const std::vector<long>& Counts() const { return m_counts; }
+
+private:
+   pcl::StatusMonitor& m_monitor;
+   const FailedAllocation& m_counting;
+   std::vector<long> m_counts;
+};
+
+// The allocations that a sweep fails each of, given the allocations counted
+// as each dab was painted and in all: those up to the first dab and after
+// the last, and those between two dabs wherever their count differs from
+// that between the two before (a tile saved, a buffer grown). Where the
+// dabs of a loop allocate alike, a sample serves.
+std::vector<long> IrregularAllocations( std::vector<long> countsAtDabs, long total )
+{
+   countsAtDabs.push_back( total );
+   std::vector<long> each;
+   long start = 0, previousLength = -1;
+   for ( size_t i = 0; i < countsAtDabs.size(); ++i )
+   {
+      const long end = countsAtDabs[i], length = end - start;
+      if ( i == 0 || i + 1 == countsAtDabs.size() || length != previousLength )
+         for ( long n = start + 1; n <= end; ++n )
+            each.push_back( n );
+      start = end;
+      previousLength = length;
+   }
+   return each;
+}
 
 // A fresh interface on a fresh test host, the session window, a mask window
 // and another window.
@@ -455,17 +511,17 @@ void StaleSession( Session& s )
    MadeStaleAtDab( s, 12 );
 }
 
-// An opaque stroke in the first tile column.
+// A short stroke in the first tile column.
 void OlderStroke( Session& s )
 {
-   s.Drag( Brush( 8, 0.5f, 1.0f, 1 ), { { 20, 20 }, { 100, 24 } } );
+   s.Drag( Brush( 8, 0.5f, 1.0f, 1 ), { { 40, 22 }, { 80, 24 } } );
 }
 
-// A translucent stroke that crosses the older one and reaches far beyond
-// its bounds: below it, and into the second tile column.
+// A stroke that crosses the older one and reaches far beyond its bounds:
+// below it, and into the second tile column.
 void StrokeReachingBeyond( Session& s )
 {
-   s.Drag( Brush( 6, 0.3f, 0.6f, 0 ), { { 60, 18 }, { 64, 60 }, { 136, 80 } } );
+   s.Drag( Brush( 10, 0.3f, 1.0f, 0 ), { { 60, 20 }, { 62, 60 }, { 132, 66 } } );
    s.ui->brush = Brush( 7, 0.4f, 0.4f, 1 );
 }
 
@@ -484,7 +540,7 @@ void NewestReachingBeyondAfterSmallerUndo( Session& s )
 {
    s.Press( 5, 5 );
    OlderStroke( s );
-   s.Drag( Brush( 5, 0.3f, 0.5f, 0 ), { { 40, 10 }, { 50, 40 } } );
+   s.Drag( Brush( 6, 0.3f, 1.0f, 0 ), { { 44, 10 }, { 50, 40 } } );
    s.ui->Undo();
    StrokeReachingBeyond( s );
 }
@@ -847,15 +903,34 @@ int FailedParts()
    return failed;
 }
 
+// The step after n: every step up to 16, and every one of each (sorted),
+// then a sample that grows by an eighth: past the first steps, the steps of
+// a loop over dabs or tiles are the same point again.
+long NextStep( long n, bool oneByOne, const std::vector<long>& each )
+{
+   const long sampled = oneByOne || n < 16 ? n + 1 : n + n / 8;
+   const auto next = std::upper_bound( each.begin(), each.end(), n );
+   return next != each.end() && *next < sampled ? *next : sampled;
+}
+
 // One operation of one setting with every step of one kind failing in turn.
 void Sweep( const Setting& setting, const Operation& operation, Fault fault )
 {
    SessionState after, repainted;
+   std::vector<long> each;  // the steps not left to the sample
    {
       Session reference( setting );
       operation.setUp( reference );
       bool threw = false;
-      RunFailing( reference, operation, fault, 0, threw );
+      if ( fault == Fault::Allocation )
+      {
+         const FailedAllocation counting( std::numeric_limits<long>::max() );
+         const AllocationsAtDabs dabs( reference.window->mainView.image, counting );
+         RunFailing( reference, operation, fault, 0, threw );
+         each = IrregularAllocations( dabs.Counts(), counting.Counted() );
+      }
+      else
+         RunFailing( reference, operation, fault, 0, threw );
       ASSERT_FALSE( threw ) << "the operation fails without a fault";
       after = reference.State();
    }
@@ -867,13 +942,11 @@ void Sweep( const Setting& setting, const Operation& operation, Fault fault )
       repainted = reference.State();
    }
    const int failedBefore = FailedParts();
-   // Every n up to 16, then a sample that grows by an eighth: past
-   // the first steps, the steps of a loop over dabs or tiles are the same
-   // point again. Once the operation completes, the steps after the last
-   // one reached are swept one by one, so that the last steps are reached.
+   // Once the operation completes, the steps after the last one reached are
+   // swept one by one, so that the last steps are reached.
    long lastReached = 0;
    bool oneByOne = false;
-   for ( long n = 1;; n = oneByOne || n < 16 ? n + 1 : n + n / 8 )
+   for ( long n = 1;; n = NextStep( n, oneByOne, each ) )
    {
       SCOPED_TRACE( std::string( operation.name ) + ", " + setting.name + ", " + NameOf( fault ) + " "
                     + std::to_string( n ) );
