@@ -76,6 +76,7 @@ std::vector<unsigned char> SampleBytes( const pcl::ImageVariant& image )
    std::vector<unsigned char> bytes;
    pcl::DispatchImage( *image, [&]<class P>( const pcl::GenericImage<P>& typed ) {
       const size_t planeBytes = typed.NumberOfPixels() * sizeof( typename P::sample );
+      bytes.reserve( planeBytes * size_t( typed.NumberOfChannels() ) );
       for ( int c = 0; c < typed.NumberOfChannels(); ++c )
       {
          const auto* plane = reinterpret_cast<const unsigned char*>( typed.PixelData( c ) );
@@ -83,6 +84,24 @@ std::vector<unsigned char> SampleBytes( const pcl::ImageVariant& image )
       }
    } );
    return bytes;
+}
+
+// Whether two images hold the same samples, bit for bit (as their sample
+// bytes compare, without copying them).
+bool SameSamples( const pcl::ImageVariant& a, const pcl::ImageVariant& b )
+{
+   bool same = false;
+   pcl::DispatchImage( *a, [&]<class P>( const pcl::GenericImage<P>& typedA ) {
+      const auto* typedB = dynamic_cast<const pcl::GenericImage<P>*>( b.ImagePtr() );
+      if ( typedB == nullptr || typedB->Width() != typedA.Width() || typedB->Height() != typedA.Height()
+           || typedB->NumberOfChannels() != typedA.NumberOfChannels() )
+         return;
+      const size_t planeBytes = typedA.NumberOfPixels() * sizeof( typename P::sample );
+      same = true;
+      for ( int c = 0; c < typedA.NumberOfChannels(); ++c )
+         same = same && std::memcmp( typedA.PixelData( c ), typedB->PixelData( c ), planeBytes ) == 0;
+   } );
+   return same;
 }
 
 pcl::ImageVariant DeepCopyOf( const pcl::ImageVariant& image )
@@ -838,7 +857,7 @@ void ExpectSessionSound( Session& s )
    }
    pcl::ImageVariant unpainted = DeepCopyOf( s.window->mainView.image );
    ui.tiles.CopyAllTo( unpainted );
-   EXPECT_TRUE( SampleBytes( unpainted ) == SampleBytes( s.original ) ) << "the saved tiles lost the image before the session";
+   EXPECT_TRUE( SameSamples( unpainted, s.original ) ) << "the saved tiles lost the image before the session";
 }
 
 // Leaving dynamic mode gives back the image before the session.
@@ -846,7 +865,7 @@ void ExpectLeavingGivesBackTheImage( Session& s )
 {
    s.LeaveDynamicMode();
    EXPECT_EQ( s.ui->sessionView, nullptr );
-   EXPECT_TRUE( SampleBytes( s.window->mainView.image ) == SampleBytes( s.original ) )
+   EXPECT_TRUE( SameSamples( s.window->mainView.image, s.original ) )
       << "leaving dynamic mode did not give back the image before the session";
 }
 
@@ -864,7 +883,7 @@ void ExpectCommitEqualsReplay( Session& s )
    s.ui->Execute();
    EXPECT_EQ( s.ui->sessionView, nullptr );
    EXPECT_TRUE( s.host.dynamicTargets.empty() );
-   EXPECT_TRUE( SampleBytes( s.window->mainView.image ) == SampleBytes( replay.mainView.image ) )
+   EXPECT_TRUE( SameSamples( s.window->mainView.image, replay.mainView.image ) )
       << "the commit differs from the replay of the session's new instance";
 }
 
