@@ -70,8 +70,25 @@ pcl::ImageVariant MaskImage( uint32_t state )
       NoiseImage<pcl::UInt8PixelTraits>( imageWidth, imageHeight, pcl::ColorSpace::Gray, 0, state ) );
 }
 
-// Every sample of every channel, as bytes.
-std::vector<unsigned char> SampleBytes( const pcl::ImageVariant& image )
+// Every sample of every channel of an image, as bytes, shared by the copies
+// of a state that hold them (states are copied far more often than their
+// bytes differ); equal when the bytes are.
+class SampleBytes
+{
+public:
+   SampleBytes() = default;
+   explicit SampleBytes( const pcl::ImageVariant& image );
+
+   bool operator==( const SampleBytes& other ) const
+   {
+      return m_bytes == other.m_bytes || ( m_bytes != nullptr && other.m_bytes != nullptr && *m_bytes == *other.m_bytes );
+   }
+
+private:
+   std::shared_ptr<const std::vector<unsigned char>> m_bytes;
+};
+
+SampleBytes::SampleBytes( const pcl::ImageVariant& image )
 {
    std::vector<unsigned char> bytes;
    pcl::DispatchImage( *image, [&]<class P>( const pcl::GenericImage<P>& typed ) {
@@ -83,7 +100,7 @@ std::vector<unsigned char> SampleBytes( const pcl::ImageVariant& image )
          bytes.insert( bytes.end(), plane, plane + planeBytes );
       }
    } );
-   return bytes;
+   m_bytes = std::make_shared<const std::vector<unsigned char>>( std::move( bytes ) );
 }
 
 // Whether two images hold the same samples, bit for bit (as their sample
@@ -155,8 +172,8 @@ BrushBytes BytesOf( const BrushSettings& brush )
 struct SessionState
 {
    bool session = false;
-   std::vector<unsigned char> pixels;
-   std::vector<unsigned char> snapshot;  // the image translucent dabs blend from
+   SampleBytes pixels;
+   SampleBytes snapshot;  // the image translucent dabs blend from
    std::vector<StrokeState> history, redoHistory;
    std::vector<std::string> targets;  // their ids, sorted
    BrushBytes brush{};
