@@ -2,7 +2,9 @@
 // read of an image, the n-th read of an image's size, the n-th allocation,
 // the n-th dab (aborted by the user once it is painted), the n-th addition
 // to or removal from the host's dynamic targets, for n = 1, 2, ... until the
-// operation completes. After each failure the operation has either
+// operation completes (past the first steps a sample, where the steps repeat
+// those of a loop over dabs; every allocation where they do not). After
+// each failure the operation has either
 // completed or left the session as it was, with its error reported; the
 // tile caches keep what they must; a stroke painted next, then leaving
 // dynamic mode gives back the image as it was before the session, or a
@@ -528,7 +530,7 @@ void NotifyMaskUpdated( Session& s )
 }
 
 // The interface hears of a new mask, but the user aborts the painting of the
-// strokes again at its dab: the image shows the strokes up to that dab.
+// strokes again at the given dab: the image shows the strokes up to it.
 void MadeStaleAtDab( Session& s, long dab )
 {
    s.window->mask = s.newMask;
@@ -939,9 +941,10 @@ int FailedParts()
    return failed;
 }
 
-// The step after n: every step up to 16, and every one of each (sorted),
-// then a sample that grows by an eighth: past the first steps, the steps of
-// a loop over dabs or tiles are the same point again.
+// The step after n: the next one up to 16, while sweeping one by one, or
+// when each (sorted) lists it; else n grown by an eighth, a sample: past the
+// first steps, the steps of a loop over dabs or tiles are the same point
+// again.
 long NextStep( long n, bool oneByOne, const std::vector<long>& each )
 {
    const long sampled = oneByOne || n < 16 ? n + 1 : n + n / 8;
