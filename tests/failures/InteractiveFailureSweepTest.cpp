@@ -3,13 +3,13 @@
 // the n-th dab (aborted by the user once it is painted), the n-th addition
 // to or removal from the host's dynamic targets, for n = 1, 2, ... until the
 // operation completes (past the first steps a sample, where the steps repeat
-// those of a loop over dabs; every allocation where they do not). After
-// each failure the operation has either
-// completed or left the session as it was, with its error reported; the
-// tile caches keep what they must; a stroke painted next, then leaving
-// dynamic mode gives back the image as it was before the session, or a
-// commit gives the replay of the session's new instance. Its own program,
-// because it replaces the global allocation functions.
+// those of a loop over dabs; every allocation where they do not). After each
+// failure the operation has either completed or left the session as it was,
+// with its error reported; the tile caches keep what they must; a stroke
+// painted next, then leaving dynamic mode gives back the image as it was
+// before the session, or a commit gives the replay of the session's new
+// instance. Its own program, because it replaces the global allocation
+// functions.
 
 #include "allocation/FailingAllocator.h"
 #include "interface/CorvaneInterface.h"
