@@ -19,6 +19,7 @@ namespace
 // Allocations to go until the failing one, counting it (0: disarmed). Other
 // threads read it as they allocate.
 std::atomic<long> s_countdown = 0;
+long s_counted = 0;
 bool s_failed = false;
 std::thread::id s_armedThread;
 
@@ -35,6 +36,7 @@ bool FailsNow( const void* caller )
    if ( s_countdown == 0 || std::this_thread::get_id() != s_armedThread || test::UncountedAllocations::Active()
         || IsInQt( caller ) )
       return false;
+   ++s_counted;
    if ( --s_countdown > 0 )
       return false;
    s_failed = true;
@@ -61,6 +63,7 @@ FailedAllocation::FailedAllocation( long n )
 {
    s_armedThread = std::this_thread::get_id();
    s_failed = false;
+   s_counted = 0;
    s_countdown = n;
 }
 
@@ -72,6 +75,11 @@ FailedAllocation::~FailedAllocation()
 bool FailedAllocation::Happened() const
 {
    return s_failed;
+}
+
+long FailedAllocation::Counted() const
+{
+   return s_counted;
 }
 
 void ForEachFailingAllocation( const std::function<void()>& operation, const std::function<void( bool threw )>& check )

@@ -27,6 +27,9 @@ public:
 
    // Whether the n-th allocation came (and failed) while armed.
    bool Happened() const;
+
+   // The allocations counted since it was armed, a failed one included.
+   long Counted() const;
 };
 
 // For n = 1, 2, ...: runs the operation with the n-th allocation failing,

@@ -2,12 +2,14 @@
 // read of an image, the n-th read of an image's size, the n-th allocation,
 // the n-th dab (aborted by the user once it is painted), the n-th addition
 // to or removal from the host's dynamic targets, for n = 1, 2, ... until the
-// operation completes. After each failure the operation has either
-// completed or left the session as it was, with its error reported; the
-// tile caches keep what they must; a stroke painted next, then leaving
-// dynamic mode gives back the image as it was before the session, or a
-// commit gives the replay of the session's new instance. Its own program,
-// because it replaces the global allocation functions.
+// operation completes (past the first steps a sample, where the steps repeat
+// those of a loop over dabs; every allocation where they do not). After each
+// failure the operation has either completed or left the session as it was,
+// with its error reported; the tile caches keep what they must; a stroke
+// painted next, then leaving dynamic mode gives back the image as it was
+// before the session, or a commit gives the replay of the session's new
+// instance. Its own program, because it replaces the global allocation
+// functions.
 
 #include "allocation/FailingAllocator.h"
 #include "interface/CorvaneInterface.h"
@@ -18,6 +20,7 @@
 #include "support/InteractiveTestHost.h"
 #include "support/ModuleFixture.h"
 #include "support/TestImages.h"
+#include "support/UncountedAllocations.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +28,7 @@
 #include <array>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -68,19 +72,55 @@ pcl::ImageVariant MaskImage( uint32_t state )
       NoiseImage<pcl::UInt8PixelTraits>( imageWidth, imageHeight, pcl::ColorSpace::Gray, 0, state ) );
 }
 
-// Every sample of every channel, as bytes.
-std::vector<unsigned char> SampleBytes( const pcl::ImageVariant& image )
+// Every sample of every channel of an image, as bytes, shared by the copies
+// of a state that hold them (states are copied far more often than their
+// bytes differ); equal when the bytes are.
+class SampleBytes
+{
+public:
+   SampleBytes() = default;
+   explicit SampleBytes( const pcl::ImageVariant& image );
+
+   bool operator==( const SampleBytes& other ) const
+   {
+      return m_bytes == other.m_bytes || ( m_bytes != nullptr && other.m_bytes != nullptr && *m_bytes == *other.m_bytes );
+   }
+
+private:
+   std::shared_ptr<const std::vector<unsigned char>> m_bytes;
+};
+
+SampleBytes::SampleBytes( const pcl::ImageVariant& image )
 {
    std::vector<unsigned char> bytes;
    pcl::DispatchImage( *image, [&]<class P>( const pcl::GenericImage<P>& typed ) {
       const size_t planeBytes = typed.NumberOfPixels() * sizeof( typename P::sample );
+      bytes.reserve( planeBytes * size_t( typed.NumberOfChannels() ) );
       for ( int c = 0; c < typed.NumberOfChannels(); ++c )
       {
          const auto* plane = reinterpret_cast<const unsigned char*>( typed.PixelData( c ) );
          bytes.insert( bytes.end(), plane, plane + planeBytes );
       }
    } );
-   return bytes;
+   m_bytes = std::make_shared<const std::vector<unsigned char>>( std::move( bytes ) );
+}
+
+// Whether two images hold the same samples, bit for bit (as their sample
+// bytes compare, without copying them).
+bool SameSamples( const pcl::ImageVariant& a, const pcl::ImageVariant& b )
+{
+   bool same = false;
+   pcl::DispatchImage( *a, [&]<class P>( const pcl::GenericImage<P>& typedA ) {
+      const auto* typedB = dynamic_cast<const pcl::GenericImage<P>*>( b.ImagePtr() );
+      if ( typedB == nullptr || typedB->Width() != typedA.Width() || typedB->Height() != typedA.Height()
+           || typedB->NumberOfChannels() != typedA.NumberOfChannels() )
+         return;
+      const size_t planeBytes = typedA.NumberOfPixels() * sizeof( typename P::sample );
+      same = true;
+      for ( int c = 0; c < typedA.NumberOfChannels(); ++c )
+         same = same && std::memcmp( typedA.PixelData( c ), typedB->PixelData( c ), planeBytes ) == 0;
+   } );
+   return same;
 }
 
 pcl::ImageVariant DeepCopyOf( const pcl::ImageVariant& image )
@@ -134,8 +174,8 @@ BrushBytes BytesOf( const BrushSettings& brush )
 struct SessionState
 {
    bool session = false;
-   std::vector<unsigned char> pixels;
-   std::vector<unsigned char> snapshot;  // the image translucent dabs blend from
+   SampleBytes pixels;
+   SampleBytes snapshot;  // the image translucent dabs blend from
    std::vector<StrokeState> history, redoHistory;
    std::vector<std::string> targets;  // their ids, sorted
    BrushBytes brush{};
@@ -236,6 +276,60 @@ private:
    size_t m_step;
    bool m_aborted = false;
 };
+
+// Records, as each dab is painted on an image, how many allocations the
+// counting allocation has seen so far; withdrawn when it is destroyed.
+class AllocationsAtDabs : public pcl::StatusCallback
+{
+public:
+   AllocationsAtDabs( const pcl::ImageVariant& image, const FailedAllocation& counting )
+      : m_monitor( image->Status() ), m_counting( counting )
+   {
+      m_monitor.SetCallback( this );
+      m_monitor.Initialize( "", 1 );
+   }
+   ~AllocationsAtDabs() override { m_monitor.SetCallback( nullptr ); }
+
+   AllocationsAtDabs( const AllocationsAtDabs& ) = delete;
+   AllocationsAtDabs& operator=( const AllocationsAtDabs& ) = delete;
+
+   bool Updated( const pcl::StatusMonitor& ) override
+   {
+      const UncountedAllocations bookkeeping;
+      m_counts.push_back( m_counting.Counted() );
+      m_monitor.Initialize( "", 1 );  // the next dab completes it again
+      return false;
+   }
+
+   const std::vector<long>& Counts() const { return m_counts; }
+
+private:
+   pcl::StatusMonitor& m_monitor;
+   const FailedAllocation& m_counting;
+   std::vector<long> m_counts;
+};
+
+// The allocations that a sweep fails each of, given the allocations counted
+// as each dab was painted and in all: those up to the first dab and after
+// the last, and those between two dabs wherever their count differs from
+// that between the two before (a tile saved, a buffer grown). Where the
+// dabs of a loop allocate alike, a sample serves.
+std::vector<long> IrregularAllocations( std::vector<long> countsAtDabs, long total )
+{
+   countsAtDabs.push_back( total );
+   std::vector<long> each;
+   long start = 0, previousLength = -1;
+   for ( size_t i = 0; i < countsAtDabs.size(); ++i )
+   {
+      const long end = countsAtDabs[i], length = end - start;
+      if ( i == 0 || i + 1 == countsAtDabs.size() || length != previousLength )
+         for ( long n = start + 1; n <= end; ++n )
+            each.push_back( n );
+      start = end;
+      previousLength = length;
+   }
+   return each;
+}
 
 // A fresh interface on a fresh test host, the session window, a mask window
 // and another window.
@@ -435,17 +529,70 @@ void NotifyMaskUpdated( Session& s )
    s.ui->MaskUpdated( view );
 }
 
-// The interface heard of the new mask, but the user aborted the painting of
-// the strokes again: the image shows the first stroke in part.
-void StaleSession( Session& s )
+// The interface hears of a new mask, but the user aborts the painting of the
+// strokes again at the given dab: the image shows the strokes up to it.
+void MadeStaleAtDab( Session& s, long dab )
 {
-   MaskReplaced( s );
+   s.window->mask = s.newMask;
    {
-      const AbortAtStep abort( s.window->mainView.image, 12 );
+      const AbortAtStep abort( s.window->mainView.image, dab );
       EXPECT_THROW( NotifyMaskUpdated( s ), pcl::ProcessAborted );
    }
    EXPECT_TRUE( s.ui->StrokesStale() );
    s.host.requests.clear();
+}
+
+// The image shows the first stroke in part.
+void StaleSession( Session& s )
+{
+   ThreeStrokes( s );
+   MadeStaleAtDab( s, 12 );
+}
+
+// A short stroke in the first tile column.
+void OlderStroke( Session& s )
+{
+   s.Drag( Brush( 8, 0.5f, 1.0f, 1 ), { { 40, 22 }, { 80, 24 } } );
+}
+
+// A stroke that crosses the older one and reaches far beyond its bounds:
+// below it, and into the second tile column.
+void StrokeReachingBeyond( Session& s )
+{
+   s.Drag( Brush( 10, 0.3f, 1.0f, 0 ), { { 60, 20 }, { 62, 60 }, { 132, 66 } } );
+   s.ui->brush = Brush( 7, 0.4f, 0.4f, 1 );
+}
+
+// Nothing undone yet: the next undo is the session's first, and keeps the
+// painted pixels of both tile columns aside in tiles it must allocate.
+void NewestReachingBeyond( Session& s )
+{
+   s.Press( 5, 5 );
+   OlderStroke( s );
+   StrokeReachingBeyond( s );
+}
+
+// An undo in the first tile column came before: the next undo reaches a
+// tile column more than any before it, one the spare tiles lack.
+void NewestReachingBeyondAfterSmallerUndo( Session& s )
+{
+   s.Press( 5, 5 );
+   OlderStroke( s );
+   s.Drag( Brush( 6, 0.3f, 1.0f, 0 ), { { 44, 10 }, { 50, 40 } } );
+   s.ui->Undo();
+   StrokeReachingBeyond( s );
+}
+
+// The new mask's painting aborted before the newest stroke's last dab: the
+// image shows the older stroke whole and the newest, reaching beyond it,
+// in part.
+void StaleWithNewestReachingBeyond( Session& s )
+{
+   NewestReachingBeyond( s );
+   long dabs = 0;
+   for ( const StrokeRecord& stroke : s.ui->history )
+      dabs += long( stroke.points.Length() );
+   MadeStaleAtDab( s, dabs - 1 );
 }
 
 void Nothing( Session& )
@@ -538,6 +685,16 @@ const Operation operations[] = {
    { "redo all in a stale session", StaleSession, []( Session& s ) { s.ui->RedoAll(); } },
    { "delete in a stale session", StaleSession, []( Session& s ) { s.ui->DeleteLastStroke(); } },
    { "commit of a stale session", StaleSession, []( Session& s ) { s.ui->Execute(); }, Leniency::MayRepaintStrokes },
+   { "first undo of a session, its stroke reaching beyond the older one", NewestReachingBeyond,
+     []( Session& s ) { s.ui->Undo(); } },
+   { "first delete of a session, its stroke reaching beyond the older one", NewestReachingBeyond,
+     []( Session& s ) { s.ui->DeleteLastStroke(); } },
+   { "undo over more tiles than any undo before it", NewestReachingBeyondAfterSmallerUndo,
+     []( Session& s ) { s.ui->Undo(); } },
+   { "first undo in a stale session, its stroke reaching beyond the older one", StaleWithNewestReachingBeyond,
+     []( Session& s ) { s.ui->Undo(); } },
+   { "first delete in a stale session, its stroke reaching beyond the older one", StaleWithNewestReachingBeyond,
+     []( Session& s ) { s.ui->DeleteLastStroke(); } },
 };
 
 enum class Fault
@@ -719,7 +876,7 @@ void ExpectSessionSound( Session& s )
    }
    pcl::ImageVariant unpainted = DeepCopyOf( s.window->mainView.image );
    ui.tiles.CopyAllTo( unpainted );
-   EXPECT_TRUE( SampleBytes( unpainted ) == SampleBytes( s.original ) ) << "the saved tiles lost the image before the session";
+   EXPECT_TRUE( SameSamples( unpainted, s.original ) ) << "the saved tiles lost the image before the session";
 }
 
 // Leaving dynamic mode gives back the image before the session.
@@ -727,7 +884,7 @@ void ExpectLeavingGivesBackTheImage( Session& s )
 {
    s.LeaveDynamicMode();
    EXPECT_EQ( s.ui->sessionView, nullptr );
-   EXPECT_TRUE( SampleBytes( s.window->mainView.image ) == SampleBytes( s.original ) )
+   EXPECT_TRUE( SameSamples( s.window->mainView.image, s.original ) )
       << "leaving dynamic mode did not give back the image before the session";
 }
 
@@ -745,7 +902,7 @@ void ExpectCommitEqualsReplay( Session& s )
    s.ui->Execute();
    EXPECT_EQ( s.ui->sessionView, nullptr );
    EXPECT_TRUE( s.host.dynamicTargets.empty() );
-   EXPECT_TRUE( SampleBytes( s.window->mainView.image ) == SampleBytes( replay.mainView.image ) )
+   EXPECT_TRUE( SameSamples( s.window->mainView.image, replay.mainView.image ) )
       << "the commit differs from the replay of the session's new instance";
 }
 
@@ -784,15 +941,35 @@ int FailedParts()
    return failed;
 }
 
+// The step after n: the next one up to 16, while sweeping one by one, or
+// when each (sorted) lists it; else n grown by an eighth, a sample: past the
+// first steps, the steps of a loop over dabs or tiles are the same point
+// again.
+long NextStep( long n, bool oneByOne, const std::vector<long>& each )
+{
+   const long sampled = oneByOne || n < 16 ? n + 1 : n + n / 8;
+   const auto next = std::upper_bound( each.begin(), each.end(), n );
+   return next != each.end() && *next < sampled ? *next : sampled;
+}
+
 // One operation of one setting with every step of one kind failing in turn.
 void Sweep( const Setting& setting, const Operation& operation, Fault fault )
 {
    SessionState after, repainted;
+   std::vector<long> each;  // the steps not left to the sample
    {
       Session reference( setting );
       operation.setUp( reference );
       bool threw = false;
-      RunFailing( reference, operation, fault, 0, threw );
+      if ( fault == Fault::Allocation )
+      {
+         const FailedAllocation counting( std::numeric_limits<long>::max() );
+         const AllocationsAtDabs dabs( reference.window->mainView.image, counting );
+         RunFailing( reference, operation, fault, 0, threw );
+         each = IrregularAllocations( dabs.Counts(), counting.Counted() );
+      }
+      else
+         RunFailing( reference, operation, fault, 0, threw );
       ASSERT_FALSE( threw ) << "the operation fails without a fault";
       after = reference.State();
    }
@@ -804,13 +981,11 @@ void Sweep( const Setting& setting, const Operation& operation, Fault fault )
       repainted = reference.State();
    }
    const int failedBefore = FailedParts();
-   // Every n up to 16, then a sample that grows by an eighth: past
-   // the first steps, the steps of a loop over dabs or tiles are the same
-   // point again. Once the operation completes, the steps after the last
-   // one reached are swept one by one, so that the last steps are reached.
+   // Once the operation completes, the steps after the last one reached are
+   // swept one by one, so that the last steps are reached.
    long lastReached = 0;
    bool oneByOne = false;
-   for ( long n = 1;; n = oneByOne || n < 16 ? n + 1 : n + n / 8 )
+   for ( long n = 1;; n = NextStep( n, oneByOne, each ) )
    {
       SCOPED_TRACE( std::string( operation.name ) + ", " + setting.name + ", " + NameOf( fault ) + " "
                     + std::to_string( n ) );
