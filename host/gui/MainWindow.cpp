@@ -377,6 +377,12 @@ ImageWindowWidget& MainWindow::WidgetOf( const ImageWindow& window ) const
    return *static_cast<ImageWindowWidget*>( m_subWindows.at( &window )->widget() );
 }
 
+bool MainWindow::IsActiveInArea( const ImageWindow& window ) const
+{
+   const auto found = m_subWindows.find( &window );
+   return found != m_subWindows.end() && m_area->activeSubWindow() == found->second;
+}
+
 InterfaceWindowWidget* MainWindow::InterfaceWidgetOf( const pcl::MetaProcess& process ) const
 {
    const auto found = m_interfaceWidgets.find( &process );

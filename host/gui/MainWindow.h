@@ -74,6 +74,8 @@ public:
    StatusBarProgress& Progress() const { return *m_progress; }
 
    ImageWindowWidget& WidgetOf( const ImageWindow& window ) const;
+   // Whether the window area has the window's frame as its active one.
+   bool IsActiveInArea( const ImageWindow& window ) const;
    // The tool window of the first interface of the process, or null.
    InterfaceWindowWidget* InterfaceWidgetOf( const pcl::MetaProcess& process ) const;
    const LoadedModule& Module() const { return m_module; }
