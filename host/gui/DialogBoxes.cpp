@@ -126,6 +126,8 @@ QString FitsImagesFilter()
 QString AskSavePath( QWidget* parent, const SaveDialogRequest& request )
 {
    QFileDialog dialog( parent, request.title, request.folder, request.filter );
+   // Qt's own dialog: a native one may ask about the name as typed.
+   dialog.setOption( QFileDialog::DontUseNativeDialog );
    dialog.setAcceptMode( QFileDialog::AcceptSave );
    dialog.setFileMode( QFileDialog::AnyFile );
    dialog.setDefaultSuffix( request.extension );
