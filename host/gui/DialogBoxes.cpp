@@ -41,50 +41,33 @@ QMessageBox::Icon QtIcon( pcl::StdIcon icon )
    }
 }
 
-// The buttons of a question, each with its keyboard mnemonic.
-QString ButtonText( pcl::StdButton button )
+// A button of a question as Qt shows it, with its keyboard mnemonic.
+struct QtButton
 {
-   switch ( button )
-   {
-   case pcl::StdButton::Ok:
-      return QObject::tr( "&OK" );
-   case pcl::StdButton::Cancel:
-      return QObject::tr( "&Cancel" );
-   case pcl::StdButton::Yes:
-      return QObject::tr( "&Yes" );
-   case pcl::StdButton::No:
-      return QObject::tr( "&No" );
-   case pcl::StdButton::Abort:
-      return QObject::tr( "&Abort" );
-   case pcl::StdButton::Retry:
-      return QObject::tr( "&Retry" );
-   case pcl::StdButton::Ignore:
-      return QObject::tr( "&Ignore" );
-   default:
-      return QString();
-   }
-}
+   QMessageBox::StandardButton role;
+   const char* text;
+};
 
-QMessageBox::StandardButton QtButton( pcl::StdButton button )
+QtButton QtButtonOf( pcl::StdButton button )
 {
    switch ( button )
    {
    case pcl::StdButton::Ok:
-      return QMessageBox::Ok;
+      return { QMessageBox::Ok, QT_TR_NOOP( "&OK" ) };
    case pcl::StdButton::Cancel:
-      return QMessageBox::Cancel;
+      return { QMessageBox::Cancel, QT_TR_NOOP( "&Cancel" ) };
    case pcl::StdButton::Yes:
-      return QMessageBox::Yes;
+      return { QMessageBox::Yes, QT_TR_NOOP( "&Yes" ) };
    case pcl::StdButton::No:
-      return QMessageBox::No;
+      return { QMessageBox::No, QT_TR_NOOP( "&No" ) };
    case pcl::StdButton::Abort:
-      return QMessageBox::Abort;
+      return { QMessageBox::Abort, QT_TR_NOOP( "&Abort" ) };
    case pcl::StdButton::Retry:
-      return QMessageBox::Retry;
+      return { QMessageBox::Retry, QT_TR_NOOP( "&Retry" ) };
    case pcl::StdButton::Ignore:
-      return QMessageBox::Ignore;
+      return { QMessageBox::Ignore, QT_TR_NOOP( "&Ignore" ) };
    default:
-      return QMessageBox::NoButton;
+      return { QMessageBox::NoButton, "" };
    }
 }
 
@@ -103,8 +86,9 @@ pcl::StdButton DialogBoxes::AskMessageBox( const MessageBoxRequest& request )
    {
       if ( button == pcl::StdButton::NoButton )
          continue;
-      QPushButton* added = box.addButton( QtButton( button ) );
-      added->setText( ButtonText( button ) );
+      const QtButton shown = QtButtonOf( button );
+      QPushButton* added = box.addButton( shown.role );
+      added->setText( QObject::tr( shown.text ) );
       answers[added] = button;
       if ( button == request.defaultButton )
          box.setDefaultButton( added );
