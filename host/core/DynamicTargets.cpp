@@ -25,7 +25,17 @@ void DynamicTargets::Add( View& view )
 
 void DynamicTargets::Remove( View& view )
 {
-   m_targets.erase( std::remove( m_targets.begin(), m_targets.end(), &view ), m_targets.end() );
+   const auto found = std::find( m_targets.begin(), m_targets.end(), &view );
+   if ( found == m_targets.end() )
+      return;
+   m_targets.erase( found );
+   view.History().SessionEnded();
+}
+
+void DynamicTargets::Clear()
+{
+   while ( !m_targets.empty() )
+      Remove( *m_targets.back() );
 }
 
 bool DynamicTargets::Contains( const View& view ) const

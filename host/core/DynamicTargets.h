@@ -18,10 +18,12 @@ public:
    static DynamicTargets& Instance();
 
    void Add( View& view );
-   // A view that is no target: nothing happens.
+   // The view's session has ended: its processing history hears of it. A
+   // view that is no target: nothing happens.
    void Remove( View& view );
-   void Clear() { m_targets.clear(); }
+   void Clear();
    bool Contains( const View& view ) const;
+   const std::vector<View*>& Targets() const { return m_targets; }
    // Whether a view of the window is a target.
    bool AnyIn( const ImageWindow& window ) const;
 
@@ -31,7 +33,7 @@ public:
    void RefuseIfTargetIn( const ImageWindow& window, const char* what ) const;
 
 private:
-   std::vector<const View*> m_targets;
+   std::vector<View*> m_targets;
 };
 
 } // namespace corvane_host

@@ -34,6 +34,11 @@ public:
 
    const std::string& Id() const { return m_id; }
 
+   // The file the main view's image was last opened from or saved into;
+   // empty for none.
+   const std::string& FilePath() const { return m_filePath; }
+   void SetFilePath( std::string path ) { m_filePath = std::move( path ); }
+
    View& MainView() { return *m_mainView; }
    const View& MainView() const { return *m_mainView; }
    pcl::AbstractImage& Image() const { return m_mainView->Image(); }
@@ -81,6 +86,7 @@ private:
    void RefuseViewId( const std::string& id );
 
    std::string m_id;
+   std::string m_filePath;
    std::unique_ptr<View> m_mainView;
    std::vector<std::unique_ptr<View>> m_previews;
    View* m_currentView = nullptr;

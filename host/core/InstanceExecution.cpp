@@ -1,10 +1,10 @@
 #include "core/InstanceExecution.h"
 
 #include "core/Console.h"
-#include "core/DynamicTargets.h"
 #include "core/ImageWindow.h"
 #include "core/PixelRecord.h"
 #include "core/RunningExecutions.h"
+#include "core/UseGate.h"
 #include "core/View.h"
 
 #include "platform/Error.h"
@@ -63,17 +63,6 @@ ExecutionEnd EndOfCaught()
    }
 }
 
-// An execution runs alone: the windows a running one uses are refused by
-// name, any other while one runs, since both would paint at once.
-void RefuseWhileExecuting( const View& view, const char* what )
-{
-   const RunningExecutions& running = RunningExecutions::Instance();
-   running.RefuseIfUsed( view.Window(), what );
-   if ( const ImageWindow* mask = view.Window().Mask() )
-      running.RefuseIfUsed( *mask, what );
-   running.RefuseWhileRunning( what );
-}
-
 } // namespace
 
 ExecutionResult ExecuteInstance( pcl::ProcessImplementation& instance, View& view )
@@ -85,9 +74,8 @@ ExecutionResult ExecuteInstance( pcl::ProcessImplementation& instance, View& vie
       throw pcl::Error( whyNot.IsEmpty() ? processId + " cannot be executed on the view '" + view.Id() + "'."
                                          : whyNot.ToUTF8().ToStdString() );
    const std::string what = processId.empty() ? "execute" : "execute " + processId;
-   RefuseWhileExecuting( view, what.c_str() );
+   UseGate::RefuseExecution( view, what.c_str() );
    view.ThrowIfLocked();
-   DynamicTargets::Instance().RefuseIfTarget( view, what.c_str() );
    RunningExecutions::Scope running( view );
 
    std::optional<PixelRecord> record;

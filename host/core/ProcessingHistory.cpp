@@ -13,6 +13,19 @@ void ProcessingHistory::Add( std::string processId, PixelRecord&& record )
    m_position = m_items.size();
 }
 
+void ProcessingHistory::MarkSaved( bool duringSession )
+{
+   m_savedSerial = StateSerial();
+   m_savedDuringSession = duringSession;
+}
+
+void ProcessingHistory::SessionEnded()
+{
+   if ( m_savedDuringSession )
+      MarkChangedWithoutRecord();
+   m_savedDuringSession = false;
+}
+
 std::size_t ProcessingHistory::Bytes() const
 {
    std::size_t bytes = 0;

@@ -34,8 +34,15 @@ public:
    // last marked saved: undo and redo back to that state make it unchanged
    // again; a change without a record never does.
    bool IsChangedSinceSaved() const { return StateSerial() != m_savedSerial; }
-   void MarkSaved() { m_savedSerial = StateSerial(); }
+   // The file now holds the image as it is. During an interface's session
+   // (duringSession) that includes what the session painted outside this
+   // history: once the session ends, without those strokes (cancelled) or
+   // with them as a new execution (committed), the file holds a state the
+   // history cannot come back to.
+   void MarkSaved( bool duringSession = false );
    void MarkChangedWithoutRecord() { m_savedSerial = unreachableSerial; }
+   // The interface's session on the view has ended.
+   void SessionEnded();
 
    // Give the image the pixels from before the newest execution not undone,
    // and back; each throws pcl::Error when there is nothing to undo or redo.
@@ -59,6 +66,7 @@ private:
    std::size_t m_position = 0;
    std::size_t m_lastSerial = 0;
    std::size_t m_savedSerial = 0;
+   bool m_savedDuringSession = false;
 };
 
 } // namespace corvane_host

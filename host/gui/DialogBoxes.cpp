@@ -1,9 +1,13 @@
 #include "gui/DialogBoxes.h"
 
+#include "core/ImageWindow.h"
 #include "gui/MemoryHeadroom.h"
+#include "interactive/InterfaceWindow.h"
+#include "interactive/Workspace.h"
 
 #include <QAbstractButton>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -37,26 +41,33 @@ QMessageBox::Icon QtIcon( pcl::StdIcon icon )
    }
 }
 
-QMessageBox::StandardButton QtButton( pcl::StdButton button )
+// A button of a question as Qt shows it, with its keyboard mnemonic.
+struct QtButton
+{
+   QMessageBox::StandardButton role;
+   const char* text;
+};
+
+QtButton QtButtonOf( pcl::StdButton button )
 {
    switch ( button )
    {
    case pcl::StdButton::Ok:
-      return QMessageBox::Ok;
+      return { QMessageBox::Ok, QT_TR_NOOP( "&OK" ) };
    case pcl::StdButton::Cancel:
-      return QMessageBox::Cancel;
+      return { QMessageBox::Cancel, QT_TR_NOOP( "&Cancel" ) };
    case pcl::StdButton::Yes:
-      return QMessageBox::Yes;
+      return { QMessageBox::Yes, QT_TR_NOOP( "&Yes" ) };
    case pcl::StdButton::No:
-      return QMessageBox::No;
+      return { QMessageBox::No, QT_TR_NOOP( "&No" ) };
    case pcl::StdButton::Abort:
-      return QMessageBox::Abort;
+      return { QMessageBox::Abort, QT_TR_NOOP( "&Abort" ) };
    case pcl::StdButton::Retry:
-      return QMessageBox::Retry;
+      return { QMessageBox::Retry, QT_TR_NOOP( "&Retry" ) };
    case pcl::StdButton::Ignore:
-      return QMessageBox::Ignore;
+      return { QMessageBox::Ignore, QT_TR_NOOP( "&Ignore" ) };
    default:
-      return QMessageBox::NoButton;
+      return { QMessageBox::NoButton, "" };
    }
 }
 
@@ -75,7 +86,9 @@ pcl::StdButton DialogBoxes::AskMessageBox( const MessageBoxRequest& request )
    {
       if ( button == pcl::StdButton::NoButton )
          continue;
-      QPushButton* added = box.addButton( QtButton( button ) );
+      const QtButton shown = QtButtonOf( button );
+      QPushButton* added = box.addButton( shown.role );
+      added->setText( QObject::tr( shown.text ) );
       answers[added] = button;
       if ( button == request.defaultButton )
          box.setDefaultButton( added );
@@ -92,23 +105,65 @@ QString FitsImagesFilter()
    return QObject::tr( "FITS images (*.fits *.fit *.fts)" );
 }
 
-QString AskImageSavePath( QWidget* parent, const std::string& windowId )
+// The dialog itself adds the extension to a name typed without one, so that
+// it asks about the file that will be written.
+QString AskSavePath( QWidget* parent, const SaveDialogRequest& request )
 {
-   return QFileDialog::getSaveFileName( parent, QObject::tr( "Save Image" ),
-                                        QString::fromStdString( windowId ) + ".fits", FitsImagesFilter() );
+   QFileDialog dialog( parent, request.title, request.folder, request.filter );
+   // Qt's own dialog: a native one may ask about the name as typed.
+   dialog.setOption( QFileDialog::DontUseNativeDialog );
+   dialog.setAcceptMode( QFileDialog::AcceptSave );
+   dialog.setFileMode( QFileDialog::AnyFile );
+   dialog.setDefaultSuffix( request.extension );
+   dialog.selectFile( request.name );
+   if ( dialog.exec() != QDialog::Accepted )
+      return QString();
+   const QStringList chosen = dialog.selectedFiles();
+   return chosen.isEmpty() ? QString() : chosen.front();
+}
+
+namespace
+{
+
+// The folder of a file's path; empty for none.
+QString FolderOf( const std::string& path )
+{
+   return path.empty() ? QString() : QFileInfo( QString::fromStdString( path ) ).absolutePath();
+}
+
+} // namespace
+
+QString AskImageSavePath( QWidget* parent, const ImageWindow& window )
+{
+   return AskSavePath( parent, { QObject::tr( "Save Image" ), FolderOf( window.FilePath() ),
+                                 QString::fromStdString( window.Id() ) + ".fits", FitsImagesFilter(), "fits" } );
+}
+
+QString AskInstanceStorePath( QWidget* parent, const InterfaceWindow& window )
+{
+   std::string folderOf = window.InstancePath();
+   if ( folderOf.empty() )
+      if ( const ImageWindow* active = Workspace::Instance().ActiveWindow() )
+         folderOf = active->FilePath();
+   return AskSavePath( parent, { QObject::tr( "Store Instance" ), FolderOf( folderOf ),
+                                 QString::fromStdString( window.Id() ) + ".json",
+                                 QObject::tr( "Instances (*.json)" ), "json" } );
 }
 
 // Save, Discard or Cancel; Save asks for the file next, and a file not chosen
 // cancels. A question that cannot be asked for want of memory fails the close.
-SaveChoice DialogBoxes::AskSaveChanges( const std::string& windowId )
+SaveChoice DialogBoxes::AskSaveChanges( const ImageWindow& window )
 {
    if ( !HasMemoryHeadroom( messageBoxHeadroom ) )
       throw std::bad_alloc();
    // Plain text: the window's name comes from a file name.
    QMessageBox box( QMessageBox::Warning, QObject::tr( "Unsaved Changes" ),
-                    QString::fromStdString( SaveChangesQuestion( windowId ) ),
+                    QString::fromStdString( SaveChangesQuestion( window.Id() ) ),
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, m_parent );
    box.setTextFormat( Qt::PlainText );
+   box.button( QMessageBox::Save )->setText( QObject::tr( "&Save" ) );
+   box.button( QMessageBox::Discard )->setText( QObject::tr( "&Discard" ) );
+   box.button( QMessageBox::Cancel )->setText( QObject::tr( "&Cancel" ) );
    box.setDefaultButton( QMessageBox::Save );
    box.setEscapeButton( QMessageBox::Cancel );
    const int answer = box.exec();
@@ -117,7 +172,7 @@ SaveChoice DialogBoxes::AskSaveChanges( const std::string& windowId )
       choice.answer = SaveChoice::Answer::Discard;
    if ( answer != QMessageBox::Save )
       return choice;
-   const QString path = AskImageSavePath( m_parent, windowId );
+   const QString path = AskImageSavePath( m_parent, window );
    if ( !path.isEmpty() )
       choice = { SaveChoice::Answer::Save, path.toStdString() };
    return choice;

@@ -1,6 +1,7 @@
 #include "gui/InterfaceWindowWidget.h"
 
 #include "files/FileNames.h"
+#include "gui/DialogBoxes.h"
 #include "gui/NewInstanceButton.h"
 #include "gui/WidgetControl.h"
 #include "interactive/DynamicMode.h"
@@ -8,7 +9,6 @@
 #include "interactive/InterfaceInstances.h"
 
 #include <QCloseEvent>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QMainWindow>
 #include <QPushButton>
@@ -107,8 +107,7 @@ void InterfaceWindowWidget::Shown()
 // window; clicked, this host offers to store it as a file.
 void InterfaceWindowWidget::NewInstance()
 {
-   const QString suggested = QString::fromStdString( m_window.Id() + instanceExtension );
-   const QString path = QFileDialog::getSaveFileName( this, tr( "Store Instance" ), suggested, tr( "Instances (*.json)" ) );
+   const QString path = AskInstanceStorePath( this, m_window );
    if ( !path.isEmpty() )
       StoreInstanceAs( path.toStdString() );
 }

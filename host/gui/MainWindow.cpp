@@ -1,8 +1,10 @@
 #include "gui/MainWindow.h"
 
 #include "core/Console.h"
+#include "core/DynamicTargets.h"
 #include "core/InstanceStore.h"
 #include "core/ModuleLoader.h"
+#include "core/UseGate.h"
 #include "core/View.h"
 #include "files/FileNames.h"
 #include "gui/DialogBoxes.h"
@@ -12,6 +14,7 @@
 #include "gui/StatusBarProgress.h"
 #include "gui/WindowLayout.h"
 #include "imagefiles/FitsImageFile.h"
+#include "interactive/ClosingQuestions.h"
 #include "interactive/DynamicMode.h"
 #include "interactive/InterfaceDispatch.h"
 #include "interactive/InterfaceInstances.h"
@@ -52,7 +55,9 @@ constexpr int savedMessageTime = 8000;
 MainWindow::MainWindow( const LoadedModule& module )
    : m_module( module ), m_area( new QMdiArea( this ) ), m_dialogs( std::make_unique<DialogBoxes>( this ) ),
      m_controls( std::make_unique<QtControlToolkit>() ),
-     m_progress( new StatusBarProgress( this ) ), m_modeLabel( new QLabel( this ) )
+     m_progress( new StatusBarProgress( this ) ), m_modeLabel( new QLabel( this ) ),
+     m_closing( std::make_unique<ClosingQuestions>(
+        [this]( ImageWindow& window, const std::string& path ) { SaveImage( window.MainView(), path ); } ) )
 {
    setWindowTitle( tr( "Corvane Host" ) );
    const QRect available = screen()->availableGeometry();
@@ -205,6 +210,7 @@ void MainWindow::CreateInterfaceWindows()
       auto* widget = new InterfaceWindowWidget( *window, this );
       connect( widget, &InterfaceWindowWidget::InstanceStored, this,
                [this, window]( const QString& path ) { ShowSaved( window->Id() + " instance", path.toStdString() ); } );
+      widget->installEventFilter( this );
       addDockWidget( Qt::RightDockWidgetArea, widget );
       widget->setVisible( window->IsShown() );
       m_interfaceWidgets[process] = widget;
@@ -255,7 +261,7 @@ void MainWindow::SaveActive()
    ImageWindow* window = Workspace::Instance().ActiveWindow();
    if ( window == nullptr )
       return;
-   const QString path = AskImageSavePath( this, window->Id() );
+   const QString path = AskImageSavePath( this, *window );
    if ( !path.isEmpty() )
       RunReported( [&] { SaveImage( window->CurrentView(), path.toStdString() ); } );
 }
@@ -303,17 +309,24 @@ ImageWindow& MainWindow::OpenImage( std::string id, const std::string& path )
 {
    if ( id.empty() )
       id = UniqueWindowId( path );
-   return Workspace::Instance().Open( id, ReadFitsImage( path ) );
+   ImageWindow& window = Workspace::Instance().Open( id, ReadFitsImage( path ) );
+   window.SetFilePath( path );
+   return window;
 }
 
-// An image an execution is painting is half painted: it is not saved.
+// An image an execution is painting is half painted: it is not saved. The
+// file then holds the main view's state, and also what an interface's session
+// painted in it, when its main view is a dynamic target.
 void MainWindow::SaveImage( View& view, const std::string& path )
 {
-   RunningExecutions::Instance().RefuseIfUsed( view.Window(), "save the image" );
+   UseGate::RefuseSave( view.Window() );
    const std::string saved = WithDefaultExtension( path, fitsExtension );
    WriteFitsImage( view.ImageHandle(), saved );
    if ( view.IsMainView() )
-      view.History().MarkSaved();
+   {
+      view.History().MarkSaved( DynamicTargets::Instance().Contains( view ) );
+      view.Window().SetFilePath( saved );
+   }
    ShowSaved( view.Id(), saved );
 }
 
@@ -339,7 +352,13 @@ void MainWindow::ShowSaved( const std::string& what, const std::string& path )
 bool MainWindow::ImportInstanceFile( const std::string& path )
 {
    InstancePointer instance;
-   return RunReported( [&] { instance = RestoreInstanceFile( m_module, path ); } ) && OfferInstance( *instance );
+   if ( !RunReported( [&] { instance = RestoreInstanceFile( m_module, path ); } ) )
+      return false;
+   if ( InterfaceWindow* window = instance->Process() != nullptr
+                                     ? InterfaceRegistry::Instance().ForProcess( *instance->Process() )
+                                     : nullptr )
+      window->SetInstancePath( path );
+   return OfferInstance( *instance );
 }
 
 void MainWindow::LaunchProcess( const pcl::MetaProcess& process )
@@ -356,6 +375,12 @@ void MainWindow::LaunchProcess( const pcl::MetaProcess& process )
 ImageWindowWidget& MainWindow::WidgetOf( const ImageWindow& window ) const
 {
    return *static_cast<ImageWindowWidget*>( m_subWindows.at( &window )->widget() );
+}
+
+bool MainWindow::IsActiveInArea( const ImageWindow& window ) const
+{
+   const auto found = m_subWindows.find( &window );
+   return found != m_subWindows.end() && m_area->activeSubWindow() == found->second;
 }
 
 InterfaceWindowWidget* MainWindow::InterfaceWidgetOf( const pcl::MetaProcess& process ) const
@@ -433,11 +458,20 @@ void MainWindow::WindowChanged( ImageWindow& window )
       UpdateActions( &window );
 }
 
-// Closing an image window's frame asks the workspace, which may refuse.
+// Closing an image window's frame asks the closing questions; closing an
+// interface window ends its session first, which the gate may refuse.
 bool MainWindow::eventFilter( QObject* watched, QEvent* event )
 {
    if ( watched == m_area->viewport() && event->type() == QEvent::Resize )
       FitImageWindows( *m_area );
+   if ( event->type() == QEvent::Close )
+      for ( const auto& [process, widget] : m_interfaceWidgets )
+         if ( widget == watched && DynamicMode::Instance().Interface() == &widget->Window().Interface()
+              && !EndInterfaceSession() )
+         {
+            event->ignore();
+            return true;
+         }
    if ( event->type() == QEvent::Close )
       for ( const auto& [window, sub] : m_subWindows )
          if ( sub == watched )
@@ -449,75 +483,27 @@ bool MainWindow::eventFilter( QObject* watched, QEvent* event )
    return QMainWindow::eventFilter( watched, event );
 }
 
-// Quitting: a running execution is aborted first (the quit goes on once it
-// has ended), then the interface in dynamic mode is asked to cancel, then
-// each changed image asks Save, Discard or Cancel. Any refusal keeps
-// everything as it was.
+// Quitting asks the closing questions (interactive/ClosingQuestions.h); a
+// quit that aborts a running execution goes on once it has ended.
 void MainWindow::closeEvent( QCloseEvent* event )
 {
    event->ignore();
-   if ( AbortExecutionForQuit() && EndDynamicModeForQuit() && SaveChangesForQuit() )
+   switch ( m_closing->AskToQuit() )
+   {
+   case ClosingQuestions::QuitAnswer::Quit:
       event->accept();
-}
-
-bool MainWindow::AbortExecutionForQuit()
-{
-   if ( !RunningExecutions::Instance().IsRunning() )
-      return true;
-   MessageBoxRequest request;
-   request.text = "A process is running. Abort it and quit?";
-   request.icon = pcl::StdIcon::Warning;
-   request.buttons[0] = pcl::StdButton::Yes;
-   request.buttons[1] = pcl::StdButton::No;
-   request.defaultButton = request.escapeButton = pcl::StdButton::No;
-   bool abort = false;
-   RunReported( [&] { abort = UserDialogs::Current().AskMessageBox( request ) == pcl::StdButton::Yes; } );
-   if ( abort )
-   {
+      break;
+   case ClosingQuestions::QuitAnswer::AfterAbort:
       m_quitWhenExecutionEnds = true;
-      Console::RequestAbort();
-   }
-   return false;
-}
-
-bool MainWindow::EndDynamicModeForQuit()
-{
-   if ( pcl::ProcessInterface* active = DynamicMode::Instance().Interface() )
-      CallInterface( [&] { active->Cancel(); } );
-   return !DynamicMode::Instance().IsActive();
-}
-
-bool MainWindow::SaveChangesForQuit()
-{
-   std::vector<ImageWindow*> windows;
-   for ( const auto& window : Workspace::Instance().Windows() )
-      windows.push_back( window.get() );
-   return std::all_of( windows.begin(), windows.end(),
-                       [this]( ImageWindow* window ) { return SaveChangesBeforeClose( *window ); } );
-}
-
-bool MainWindow::SaveChangesBeforeClose( ImageWindow& window )
-{
-   if ( !window.MainView().History().IsChangedSinceSaved() )
-      return true;
-   SaveChoice choice;
-   if ( !RunReported( [&] { choice = UserDialogs::Current().AskSaveChanges( window.Id() ); } ) )
-      return false;
-   switch ( choice.answer )
-   {
-   case SaveChoice::Answer::Save:
-      return RunReported( [&] { SaveImage( window.MainView(), choice.path ); } );
-   case SaveChoice::Answer::Discard:
-      return true;
-   default:
-      return false;
+      break;
+   case ClosingQuestions::QuitAnswer::Stay:
+      break;
    }
 }
 
 bool MainWindow::CloseAsked( ImageWindow& window )
 {
-   return RunReported( [&] { Workspace::Instance().RefuseClose( window ); } ) && SaveChangesBeforeClose( window )
-          && RunReported( [&] { Workspace::Instance().Close( window ); } );
+   return m_closing->CloseWindow( window );
 }
 
 // While an execution runs the interface windows wait (what they would do

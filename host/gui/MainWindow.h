@@ -25,6 +25,7 @@ class MetaProcess;
 namespace corvane_host
 {
 
+class ClosingQuestions;
 class DialogBoxes;
 class ImageWindowWidget;
 class InterfaceWindowWidget;
@@ -66,14 +67,15 @@ public:
    // Process > Execute Instance does once the file is chosen; failures are
    // reported.
    void ExecuteStoredInstance( const std::string& path );
-   // Closes the window as a person's close does: what the workspace would
-   // refuse is reported, and a changed image asks Save, Discard or Cancel
-   // first. True when the window closed.
+   // Closes the window as a person's close does (see
+   // ClosingQuestions::CloseWindow). True when the window closed.
    bool CloseAsked( ImageWindow& window );
    // The status bar's progress of long executions.
    StatusBarProgress& Progress() const { return *m_progress; }
 
    ImageWindowWidget& WidgetOf( const ImageWindow& window ) const;
+   // Whether the window area has the window's frame as its active one.
+   bool IsActiveInArea( const ImageWindow& window ) const;
    // The tool window of the first interface of the process, or null.
    InterfaceWindowWidget* InterfaceWidgetOf( const pcl::MetaProcess& process ) const;
    const LoadedModule& Module() const { return m_module; }
@@ -107,13 +109,6 @@ private:
    void ShowDynamicMode();
    void ShowSaved( const std::string& what, const std::string& path );
    void ShowExecution( View& view, const ExecutionEnd* ended );
-   // The steps of quitting; each false when the quit stops there.
-   bool AbortExecutionForQuit();
-   bool EndDynamicModeForQuit();
-   bool SaveChangesForQuit();
-   // Asks about the window's unsaved changes; true unless cancelled or the
-   // save failed.
-   bool SaveChangesBeforeClose( ImageWindow& window );
    std::string UniqueWindowId( const std::string& path ) const;
 
    const LoadedModule& m_module;
@@ -122,6 +117,7 @@ private:
    std::unique_ptr<QtControlToolkit> m_controls;
    StatusBarProgress* m_progress;
    QLabel* m_modeLabel;
+   std::unique_ptr<ClosingQuestions> m_closing;
    QAction* m_undo = nullptr;
    QAction* m_redo = nullptr;
    QAction* m_removeMask = nullptr;

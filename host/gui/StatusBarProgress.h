@@ -2,6 +2,7 @@
 
 #include "core/ProgressDisplay.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
@@ -30,6 +31,7 @@ private:
    QLabel* m_text;
    QProgressBar* m_bar;
    QPushButton* m_abort;
+   QPointer<QWidget> m_focusBefore;  // where the focus was when the progress showed
 };
 
 } // namespace corvane_host

@@ -1,10 +1,11 @@
 #include "interactive/DynamicMode.h"
 
 #include "core/DynamicTargets.h"
-#include "core/RunningExecutions.h"
+#include "core/UseGate.h"
 #include "core/View.h"
 #include "interactive/InterfaceDispatch.h"
 
+#include "platform/Error.h"
 #include "platform/ProcessInterface.h"
 #include "platform/VectorGraphics.h"
 #include "platform/View.h"
@@ -86,13 +87,20 @@ void DynamicMode::MouseLeave( View& view )
 // refused with a message; moves, releases and keys go nowhere.
 bool DynamicMode::HeldByExecution( View& view, bool report ) const
 {
-   if ( m_interface == nullptr || !RunningExecutions::Instance().IsRunning() )
+   if ( m_interface == nullptr )
       return false;
+   const auto refuse = [&] { UseGate::RefuseInterfaceWork( ( "work on the view '" + view.Id() + "'" ).c_str() ); };
    if ( report )
-      RunReported( [&] {
-         RunningExecutions::Instance().RefuseWhileRunning( ( "work on the view '" + view.Id() + "'" ).c_str() );
-      } );
-   return true;
+      return !RunReported( refuse );
+   try
+   {
+      refuse();
+      return false;
+   }
+   catch ( const pcl::Error& )
+   {
+      return true;
+   }
 }
 
 void DynamicMode::MouseMove( View& view, pcl::DPoint position, unsigned buttons, unsigned modifiers )

@@ -2,6 +2,7 @@
 
 #include "core/DynamicTargets.h"
 #include "core/ImageWindow.h"
+#include "core/UseGate.h"
 #include "core/View.h"
 #include "interactive/DynamicMode.h"
 #include "interactive/GraphicsContext.h"
@@ -129,10 +130,14 @@ void InterfaceBroadcastImageUpdated( pcl::HostView* view )
          window->Display().RegenerateViewport();
 }
 
+// Ending the session gives its images back as they were: the gate refuses
+// it while an execution uses them.
 void InterfaceCancel( pcl::ProcessInterface* processInterface )
 {
-   if ( DynamicMode::Instance().Interface() == processInterface )
-      DynamicMode::Instance().Exit();
+   if ( DynamicMode::Instance().Interface() != processInterface )
+      return;
+   UseGate::RefuseSessionEnd( "cancel the interface" );
+   DynamicMode::Instance().Exit();
 }
 
 pcl::HostControl* InterfaceWindowOf( const pcl::ProcessInterface* processInterface )

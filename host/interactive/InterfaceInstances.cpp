@@ -1,7 +1,7 @@
 #include "interactive/InterfaceInstances.h"
 
 #include "core/ImageWindow.h"
-#include "core/RunningExecutions.h"
+#include "core/UseGate.h"
 #include "files/TextFiles.h"
 #include "interactive/DynamicMode.h"
 #include "interactive/InterfaceDispatch.h"
@@ -57,7 +57,10 @@ InstancePointer NewInstance( InterfaceWindow& window )
 bool StoreNewInstance( InterfaceWindow& window, const std::string& path )
 {
    InstancePointer instance = NewInstance( window );
-   return instance != nullptr && RunReported( [&] { WriteFileAtomically( path, StoreInstance( *instance ) ); } );
+   if ( instance == nullptr || !RunReported( [&] { WriteFileAtomically( path, StoreInstance( *instance ) ); } ) )
+      return false;
+   window.SetInstancePath( path );
+   return true;
 }
 
 bool ApplyNewInstance( InterfaceWindow& window, ImageWindow& target )
@@ -72,7 +75,7 @@ bool OfferInstance( const pcl::ProcessImplementation& instance )
    // The interface would paint the instance's strokes while the execution
    // paints.
    if ( !RunReported( [&] {
-           RunningExecutions::Instance().RefuseWhileRunning( "open an instance" );
+           UseGate::RefuseInterfaceWork( "open an instance" );
            window = &InterfaceFor( instance );
         } ) )
       return false;

@@ -46,6 +46,11 @@ public:
    bool IsShown() const { return m_shown; }
    void Show();
 
+   // The instance file last stored from the window or imported into its
+   // interface; empty for none.
+   const std::string& InstancePath() const { return m_instancePath; }
+   void SetInstancePath( std::string path ) { m_instancePath = std::move( path ); }
+
    // True once, at the first successful launch.
    bool FirstLaunch();
 
@@ -63,6 +68,7 @@ private:
    std::string m_title;
    bool m_shown = false;
    bool m_launched = false;
+   std::string m_instancePath;
    InterfaceWindowObserver* m_observer = nullptr;
    ControlObject* m_control = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "interactive/UserDialogs.h"
 
+#include "core/ImageWindow.h"
+
 #include <iostream>
 
 namespace corvane_host
@@ -20,9 +22,9 @@ public:
    void ShowError( const std::string& message ) override { std::cerr << "corvane-host: " << message << '\n'; }
 
    // No one can answer: the close does not happen.
-   SaveChoice AskSaveChanges( const std::string& windowId ) override
+   SaveChoice AskSaveChanges( const ImageWindow& window ) override
    {
-      std::cerr << "corvane-host: " << SaveChangesQuestion( windowId ) << '\n';
+      std::cerr << "corvane-host: " << SaveChangesQuestion( window.Id() ) << '\n';
       return SaveChoice();
    }
 };

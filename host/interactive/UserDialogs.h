@@ -7,6 +7,8 @@
 namespace corvane_host
 {
 
+class ImageWindow;
+
 // A message box as the module asks for it: the buttons in order, and which
 // button the default and escape answers are (NoButton for none).
 struct MessageBoxRequest
@@ -48,7 +50,7 @@ public:
    virtual void ShowError( const std::string& message ) = 0;
    // Save, Discard or Cancel for the changed image of the window, and for
    // Save the file to save it in.
-   virtual SaveChoice AskSaveChanges( const std::string& windowId ) = 0;
+   virtual SaveChoice AskSaveChanges( const ImageWindow& window ) = 0;
 
    // The dialogs in use; SetCurrent( nullptr ) restores the console's.
    static UserDialogs& Current();

@@ -1,8 +1,7 @@
 #include "interactive/Workspace.h"
 
-#include "core/DynamicTargets.h"
 #include "core/InstanceExecution.h"
-#include "core/RunningExecutions.h"
+#include "core/UseGate.h"
 #include "interactive/DynamicMode.h"
 #include "interactive/InterfaceRegistry.h"
 
@@ -24,19 +23,6 @@ std::vector<ImageWindow*> MaskRelations( ImageWindow& window )
    if ( window.Mask() != nullptr )
       related.push_back( &window );
    return related;
-}
-
-// A change of the window's mask is refused while an execution uses the
-// window or the new mask, and on the window of an interface's session while
-// any execution runs: the session would paint its strokes again under it.
-void RefuseMaskChange( const ImageWindow& window, const ImageWindow* mask, const char* what )
-{
-   const RunningExecutions& running = RunningExecutions::Instance();
-   running.RefuseIfUsed( window, what );
-   if ( mask != nullptr )
-      running.RefuseIfUsed( *mask, what );
-   if ( DynamicTargets::Instance().AnyIn( window ) )
-      running.RefuseWhileRunning( what );
 }
 
 } // namespace
@@ -65,15 +51,9 @@ ImageWindow& Workspace::Open( const std::string& id, pcl::ImageVariant image )
    return window;
 }
 
-void Workspace::RefuseClose( const ImageWindow& window ) const
-{
-   DynamicTargets::Instance().RefuseIfTargetIn( window, "close the window" );
-   RunningExecutions::Instance().RefuseIfUsed( window, "close the window" );
-}
-
 void Workspace::Close( ImageWindow& window )
 {
-   RefuseClose( window );
+   UseGate::RefuseClose( window );
    const std::vector<ImageWindow*> unmasked = window.MaskedWindows();
    if ( m_observer != nullptr )
       m_observer->WindowClosing( window );
@@ -123,8 +103,7 @@ ImageWindow& Workspace::Window( const std::string& id ) const
 
 void Workspace::ReplaceImage( ImageWindow& window, pcl::ImageVariant image )
 {
-   DynamicTargets::Instance().RefuseIfTarget( window.MainView(), "replace the image" );
-   RunningExecutions::Instance().RefuseIfUsed( window, "replace the image" );
+   UseGate::RefuseImageChange( window, "replace the image" );
    const std::vector<ImageWindow*> related = MaskRelations( window );
    window.ReplaceImage( std::move( image ) );
    for ( ImageWindow* other : related )
@@ -140,7 +119,7 @@ void Workspace::SetMask( ImageWindow& window, ImageWindow* mask )
 {
    if ( mask == &window )
       throw pcl::Error( "The window '" + window.Id() + "' cannot be its own mask." );
-   RefuseMaskChange( window, mask, "change the mask" );
+   UseGate::RefuseMaskChange( window, mask, "change the mask" );
    if ( mask != nullptr )
       window.SetMask( *mask );
    else if ( window.Mask() != nullptr )
@@ -157,7 +136,7 @@ void Workspace::EnableMask( ImageWindow& window, bool enable )
       throw pcl::Error( "The window '" + window.Id() + "' has no mask." );
    if ( window.IsMaskEnabled() == enable )
       return;
-   RefuseMaskChange( window, nullptr, enable ? "enable the mask" : "disable the mask" );
+   UseGate::RefuseMaskChange( window, nullptr, enable ? "enable the mask" : "disable the mask" );
    window.EnableMask( enable );
    InterfaceRegistry::Instance().NotifyMask( window, enable ? MaskEvent::Enabled : MaskEvent::Disabled );
    Changed( window );
@@ -167,7 +146,7 @@ void Workspace::InvertMask( ImageWindow& window, bool invert )
 {
    if ( window.IsMaskInverted() == invert )
       return;
-   RefuseMaskChange( window, nullptr, "invert the mask" );
+   UseGate::RefuseMaskChange( window, nullptr, "invert the mask" );
    window.InvertMask( invert );
    // Inversion changes what the mask lets through, as a new mask does.
    if ( window.Mask() != nullptr )
@@ -177,16 +156,14 @@ void Workspace::InvertMask( ImageWindow& window, bool invert )
 
 void Workspace::Undo( ImageWindow& window )
 {
-   DynamicTargets::Instance().RefuseIfTarget( window.MainView(), "undo" );
-   RunningExecutions::Instance().RefuseIfUsed( window, "undo" );
+   UseGate::RefuseImageChange( window, "undo" );
    window.MainView().History().Undo( window.Image() );
    Changed( window );
 }
 
 void Workspace::Redo( ImageWindow& window )
 {
-   DynamicTargets::Instance().RefuseIfTarget( window.MainView(), "redo" );
-   RunningExecutions::Instance().RefuseIfUsed( window, "redo" );
+   UseGate::RefuseImageChange( window, "redo" );
    window.MainView().History().Redo( window.Image() );
    Changed( window );
 }

@@ -32,7 +32,7 @@ public:
 // one. Every change a person or a script makes to them goes through here, so
 // that the host refuses what would pull the image from under an interface in
 // dynamic mode or from under a running execution (pcl::Error, nothing
-// changes) and tells the interfaces that follow masks what happened to a
+// changes; core/UseGate.h says what is in use) and tells the interfaces that follow masks what happened to a
 // mask.
 class Workspace
 {
@@ -43,10 +43,9 @@ public:
    // image instead (see ReplaceImage).
    ImageWindow& Open( const std::string& id, pcl::ImageVariant image );
    // Refused while a view of the window is a dynamic target or a running
-   // execution uses the window (RefuseClose throws what Close would). The
-   // windows it masked lose their mask.
+   // execution uses the window (UseGate::RefuseClose). The windows it masked
+   // lose their mask.
    void Close( ImageWindow& window );
-   void RefuseClose( const ImageWindow& window ) const;
    void CloseAll();
    void Activate( ImageWindow& window );
    ImageWindow* ActiveWindow() const { return m_active; }

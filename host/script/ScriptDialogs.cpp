@@ -1,5 +1,6 @@
 #include "script/ScriptDialogs.h"
 
+#include "core/ImageWindow.h"
 #include "core/MessageText.h"
 #include "gui/MemoryHeadroom.h"
 
@@ -65,9 +66,9 @@ pcl::StdButton ScriptDialogs::AskMessageBox( const MessageBoxRequest& request )
 }
 
 // Unanswered, the close is cancelled.
-SaveChoice ScriptDialogs::AskSaveChanges( const std::string& windowId )
+SaveChoice ScriptDialogs::AskSaveChanges( const ImageWindow& window )
 {
-   m_lastMessage = SaveChangesQuestion( windowId );
+   m_lastMessage = SaveChangesQuestion( window.Id() );
    const std::optional<Answer> answer = TakeAnswer( false, "save question" );
    return answer ? answer->choice : SaveChoice();
 }

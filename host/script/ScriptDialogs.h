@@ -19,7 +19,7 @@ class ScriptDialogs : public UserDialogs
 public:
    pcl::StdButton AskMessageBox( const MessageBoxRequest& request ) override;
    void ShowError( const std::string& message ) override;
-   SaveChoice AskSaveChanges( const std::string& windowId ) override;
+   SaveChoice AskSaveChanges( const ImageWindow& window ) override;
 
    // A button of a message box, or the answer to a save question.
    void QueueAnswer( pcl::StdButton button ) { m_answers.push_back( { button, SaveChoice() } ); }

@@ -20,10 +20,10 @@ void ScriptDriver::Open( const Arguments& a )
    RunReported( [&] { m_mainWindow.OpenImage( a[0], PathOf( a[1] ) ); } );
 }
 
+// As File > Close: a changed image asks Save, Discard or Cancel first.
 void ScriptDriver::Close( const Arguments& a )
 {
-   ImageWindow& window = WindowNamed( a[0] );
-   RunReported( [&] { Workspace::Instance().Close( window ); } );
+   m_mainWindow.CloseAsked( WindowNamed( a[0] ) );
 }
 
 void ScriptDriver::Preview( const Arguments& a )

@@ -7,7 +7,8 @@
 # interface's painting wait: a press is refused, the interface window is
 # disabled. The execution then equals the batch replay, its one undo gives
 # the original back, and the painting session is untouched. An abort leaves
-# the image as it was and says so in the status bar.
+# the image as it was and says so in the status bar. Closing the interface
+# window is refused while the session's image is in use.
 set -euo pipefail
 source "$(dirname "$0")/common.bash"
 
@@ -98,6 +99,33 @@ expect-history big 1
 expect-image big done.fits
 EOF2
 "$host" script "$work/busy.script" 2>"$work/err.txt" || fail "busy script failed: $(cat "$work/err.txt")"
+
+# The session's image is the mask of the window executed on: closing the
+# interface window, which would end the session and write the image back, is
+# refused like every other change of a window in use.
+cat > "$work/session-mask.script" <<EOF2
+open big big.fits
+open sess other.fits
+launch
+press sess 5 5                            # the session begins on sess
+release sess 5 5
+press sess 40 40
+move sess 200 120 left
+release sess 200 120
+mask big sess
+at-step 2 close-interface
+at-step 2 expect-message Cannot close the interface: the window 'sess' is in use by a running process.
+at-step 2 expect-dynamic on
+execute-instance big strokes.json
+expect-dynamic on
+expect-history big 1
+answer yes
+close-interface
+expect-message Existing Corvane strokes will be lost
+expect-dynamic off
+expect-image sess other.fits
+EOF2
+"$host" script "$work/session-mask.script" 2>"$work/err.txt" || fail "session-mask script failed: $(cat "$work/err.txt")"
 
 "$host" execute "$work/strokes.json" "$work/big.fits" --mask "$work/mask.fits" -o "$work/replay.fits" 2>/dev/null
 cmp "$work/replay.fits" "$work/done.fits" || fail "the execution differs from the batch replay"

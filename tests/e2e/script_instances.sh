@@ -116,6 +116,7 @@ expect-image same img.fits
 expect-history same 0
 cancel                            # nothing left to ask about
 expect-dynamic off
+answer discard                    # more.fits holds strokes the reset took back
 close same
 close img
 import first.json

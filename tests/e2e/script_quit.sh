@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# corvane-host script: quitting keeps a person's work. Quit asks the
-# interface to cancel (its strokes question) and goes on only once dynamic
-# mode has ended; then each image changed since it was opened or saved asks
-# Save, Discard or Cancel, and Cancel keeps everything. An image undone back
-# to its saved state asks nothing. Quit during an execution asks, aborts the
-# execution, and then asks the questions of any quit.
+# corvane-host script: quitting keeps a person's work. Quit asks Save,
+# Discard or Cancel for each image changed since it was opened or saved, then
+# the interface in dynamic mode to cancel (its strokes question), and goes on
+# only once dynamic mode has ended; a Cancel or No at any question keeps the
+# session with its strokes and every image as they were. An image undone back
+# to its saved state asks nothing; one saved with a session's strokes that
+# the session then took back asks again. Quit during an execution asks,
+# aborts the execution, and then asks the questions of any quit.
 set -euo pipefail
 source "$(dirname "$0")/common.bash"
 
@@ -25,17 +27,21 @@ press other 30 30
 move other 80 60 left
 release other 80 60
 execute-instance img dabs.json
+answer cancel                     # img changed: the quit stops there
+quit
+expect-message The image of 'img' has changed since it was opened or saved
+expect-dynamic on
+answer discard
 answer no                         # the strokes stay: no quit
 quit
 expect-message Existing Corvane strokes will be lost
 expect-dynamic on
-answer yes
-answer cancel                     # img changed: the quit stops there
-quit
-expect-message The image of 'img' has changed since it was opened or saved
+expect-history img 1
+answer yes                        # the strokes were kept through both
+cancel
+expect-message Existing Corvane strokes will be lost
 expect-dynamic off
 expect-image other other.fits
-expect-history img 1
 save img executed.fits
 undo img
 redo img                          # back to its saved state
@@ -53,6 +59,42 @@ run save.script
 "$host" execute "$work/dabs.json" "$work/img.fits" -o "$work/replay.fits" 2>/dev/null
 cmp "$work/replay.fits" "$work/saved.fits" || fail "Save at quit did not save the changed image"
 cmp "$work/replay.fits" "$work/executed.fits" || fail "the executed image differs from the replay"
+
+# Saved with the session's strokes, which Cancel then takes back: the file
+# holds what the image no longer shows. Quitting during the session asks
+# about the image once the interface's yes has taken the strokes back.
+cp "$work/img.fits" "$work/mine.fits"
+session='open mine mine.fits
+launch
+press mine 5 5
+release mine 5 5
+press mine 30 30
+move mine 80 60 left
+release mine 80 60
+save mine mine.fits'
+cat > "$work/saved-strokes.script" <<EOF2
+$session
+answer yes
+cancel
+expect-dynamic off
+answer cancel
+quit
+expect-message The image of 'mine' has changed since it was opened or saved
+answer discard
+quit
+EOF2
+run saved-strokes.script
+cat > "$work/saved-strokes-quit.script" <<EOF2
+$session
+answer yes
+answer cancel
+quit
+expect-message The image of 'mine' has changed since it was opened or saved
+expect-dynamic off
+answer discard
+quit
+EOF2
+run saved-strokes-quit.script
 
 cat > "$work/running.script" <<EOF2
 open img img.fits

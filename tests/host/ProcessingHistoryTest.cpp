@@ -4,6 +4,7 @@
 
 #include "HostTestImages.h"
 #include "WritingProcess.h"
+#include "core/DynamicTargets.h"
 #include "core/ImageWindow.h"
 #include "core/InstanceExecution.h"
 
@@ -200,6 +201,25 @@ TEST( ProcessingHistoryTest, TheHistoryTellsWhetherTheImageChangedSinceItWasSave
    history.MarkChangedWithoutRecord();
    EXPECT_TRUE( history.IsChangedSinceSaved() );
    view.ReplaceImage( FilledImage<pcl::FloatPixelTraits>( 8, 8, 1, pcl::ColorSpace::Gray, 0 ) );
+   EXPECT_FALSE( view.History().IsChangedSinceSaved() );
+}
+
+// Saved while an interface's session painted in the image, the file holds
+// strokes outside the history: the image counts as changed once the session
+// on the view ends, and a save after the session is the saved state again.
+TEST( ProcessingHistoryTest, AnImageSavedDuringASessionIsChangedOnceTheSessionEnds )
+{
+   ImageWindow window( "image", FilledImage<pcl::FloatPixelTraits>( 8, 8, 1, pcl::ColorSpace::Gray, 0 ) );
+   corvane_host::View& view = window.MainView();
+   corvane_host::DynamicTargets& targets = corvane_host::DynamicTargets::Instance();
+   targets.Add( view );
+   view.History().MarkSaved( targets.Contains( view ) );
+   EXPECT_FALSE( view.History().IsChangedSinceSaved() );
+   targets.Remove( view );
+   EXPECT_TRUE( view.History().IsChangedSinceSaved() );
+   view.History().MarkSaved( targets.Contains( view ) );
+   targets.Add( view );
+   targets.Clear();
    EXPECT_FALSE( view.History().IsChangedSinceSaved() );
 }
 
