@@ -521,8 +521,9 @@ bool MainWindow::CloseAsked( ImageWindow& window )
 }
 
 // While an execution runs the interface windows wait (what they would do
-// could not share the painting with it); an abort is told in the status bar.
-// A quit that waited for the execution goes on.
+// could not share the painting with it), and the interface hears where the
+// pointer is once it has ended; an abort is told in the status bar. A quit
+// that waited for the execution goes on.
 void MainWindow::ShowExecution( View& view, const ExecutionEnd* ended )
 {
    const bool running = RunningExecutions::Instance().IsRunning();
@@ -533,6 +534,9 @@ void MainWindow::ShowExecution( View& view, const ExecutionEnd* ended )
       statusBar()->clearMessage();
       return;
    }
+   if ( !running )
+      for ( const auto& [window, sub] : m_subWindows )
+         static_cast<ImageWindowWidget*>( sub->widget() )->FollowPointer();
    if ( *ended == ExecutionEnd::Aborted )
       statusBar()->showMessage(
          tr( "Execution aborted: the image of '%1' is as it was." ).arg( QString::fromStdString( view.Window().Id() ) ) );
