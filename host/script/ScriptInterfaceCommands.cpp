@@ -96,7 +96,13 @@ void ScriptDriver::Set( const Arguments& a )
    auto* control = dynamic_cast<NumericControlWidget*>( &WorkableControl( a[0] ) );
    if ( control == nullptr )
       throw ScriptError{ "'" + Shown( a[0] ) + "' is not a numeric control" };
-   control->Type( QString::fromStdString( a[1] ) );  // any text, as a person may type
+   // Any text, as a person may type, but whole: a field would keep only the
+   // start of a longer one, which stands for another value.
+   const QString text = QString::fromStdString( a[1] );
+   if ( text.size() > control->TextLimit() )
+      throw ScriptError{ "the text of " + std::to_string( text.size() ) + " characters is longer than the field of '"
+                         + Shown( a[0] ) + "' takes (" + std::to_string( control->TextLimit() ) + ")" };
+   control->Type( text );
 }
 
 // A button is clicked; any other control gets a press and a release of the
