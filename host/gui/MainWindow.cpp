@@ -370,6 +370,8 @@ void MainWindow::ShowDynamicMode()
    InterfaceWindow* window = InterfaceRegistry::Instance().WindowOf( processInterface );
    m_modeLabel->setText( window != nullptr ? tr( "Dynamic mode: %1" ).arg( QString::fromStdString( window->Id() ) )
                                            : tr( "Ready" ) );
+   for ( const auto& [process, widget] : m_interfaceWidgets )
+      widget->ShowDynamicMode();
 }
 
 // --- Workspace ----------------------------------------------------------------

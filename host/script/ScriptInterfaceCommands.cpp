@@ -124,14 +124,16 @@ void ScriptDriver::Click( const Arguments& a )
    }
 }
 
-// The labels the interface made (not the labels of its numeric controls).
+// The labels the interface window shows: those the interface made (not the
+// labels of its numeric controls) and the host's own.
 void ScriptDriver::ExpectLabel( const Arguments& a )
 {
    const std::string text = JoinedWords( a );
    std::string shown;
-   for ( const QLabel* label : OpenInterfaceWidget().InterfaceControl()->findChildren<QLabel*>() )
+   InterfaceWindowWidget& window = OpenInterfaceWidget();
+   for ( const QLabel* label : window.findChildren<QLabel*>() )
    {
-      if ( dynamic_cast<const NumericControlWidget*>( label->parentWidget() ) != nullptr )
+      if ( dynamic_cast<const NumericControlWidget*>( label->parentWidget() ) != nullptr || !label->isVisibleTo( &window ) )
          continue;
       if ( label->text().toStdString() == text )
          return;
