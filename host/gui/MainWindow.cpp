@@ -317,14 +317,6 @@ void MainWindow::SaveImage( View& view, const std::string& path )
    ShowSaved( view.Id(), saved );
 }
 
-std::vector<std::string> MainWindow::LayoutFaults() const
-{
-   std::vector<const QDockWidget*> toolWindows;
-   for ( const auto& [process, widget] : m_interfaceWidgets )
-      toolWindows.push_back( widget );
-   return corvane_host::LayoutFaults( *this, *m_area, toolWindows );
-}
-
 QString MainWindow::StatusMessage() const
 {
    return statusBar()->currentMessage();
