@@ -226,8 +226,10 @@ void MainWindow::UpdateActions( const ImageWindow* active )
    m_redo->setText( canRedo ? tr( "&Redo %1" ).arg( QString::fromStdString( history->ProcessId( history->Position() ) ) )
                             : tr( "&Redo" ) );
    const bool hasMask = active != nullptr && active->Mask() != nullptr;
-   for ( QAction* action : { m_removeMask, m_enableMask, m_disableMask, m_invertMask, m_showMask } )
+   for ( QAction* action : { m_removeMask, m_invertMask, m_showMask } )
       action->setEnabled( hasMask );
+   m_enableMask->setEnabled( hasMask && !active->IsMaskEnabled() );
+   m_disableMask->setEnabled( hasMask && active->IsMaskEnabled() );
    m_invertMask->setChecked( hasMask && active->IsMaskInverted() );
    m_showMask->setChecked( hasMask && WidgetOf( *active ).IsMaskShown() );
 }
