@@ -1,5 +1,6 @@
 #include "gui/ImageWindowWidget.h"
 
+#include "core/DynamicTargets.h"
 #include "core/ImageWindow.h"
 #include "core/RunningExecutions.h"
 #include "gui/ImageRendering.h"
@@ -9,6 +10,8 @@
 #include "gui/PainterGraphics.h"
 #include "interactive/DynamicMode.h"
 #include "interactive/InterfaceInstances.h"
+#include "interactive/InterfaceRegistry.h"
+#include "interactive/Workspace.h"
 
 #include <QDropEvent>
 #include <QFocusEvent>
@@ -19,10 +22,12 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStatusTipEvent>
 
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <string>
 #include <vector>
 
 namespace corvane_host
@@ -389,6 +394,54 @@ void ImageWindowWidget::mousePressEvent( QMouseEvent* event )
                                        PlatformButton( event->button() ), PlatformButtons( event->buttons() ),
                                        PlatformModifiers( event->modifiers() ) );
    m_strokeButtons |= event->button();
+   NoteWorkElsewhere();
+}
+
+namespace
+{
+
+// The windows whose views the interface in dynamic mode works on: those with
+// a dynamic target, except those that are targets only as the mask of such
+// a window.
+std::vector<const ImageWindow*> WorkedWindows()
+{
+   const DynamicTargets& targets = DynamicTargets::Instance();
+   const auto& windows = Workspace::Instance().Windows();
+   std::vector<const ImageWindow*> worked;
+   for ( const auto& window : windows )
+   {
+      const bool maskOfWorked = std::any_of( windows.begin(), windows.end(), [&]( const auto& other ) {
+         return other->Mask() == window.get() && targets.AnyIn( *other );
+      } );
+      if ( targets.AnyIn( *window ) && !maskOfWorked )
+         worked.push_back( window.get() );
+   }
+   return worked;
+}
+
+} // namespace
+
+// A press on a view the interface in dynamic mode does not work on changes
+// nothing: the status bar says why and what to do. While an execution runs
+// the press was refused with its own message.
+void ImageWindowWidget::NoteWorkElsewhere()
+{
+   const DynamicMode& mode = DynamicMode::Instance();
+   const InterfaceWindow* window = InterfaceRegistry::Instance().WindowOf( mode.Interface() );
+   if ( window == nullptr || RunningExecutions::Instance().IsRunning() )
+      return;
+   const std::vector<const ImageWindow*> worked = WorkedWindows();
+   if ( worked.empty()
+        || ( DynamicTargets::Instance().Contains( CurrentView() )
+             && std::find( worked.begin(), worked.end(), &m_window ) != worked.end() ) )
+      return;
+   std::string names;
+   for ( const ImageWindow* other : worked )
+      names += ( names.empty() ? "'" : ", '" ) + other->Id() + "'";
+   QStatusTipEvent note( tr( "%1 works on %2: press there, or end its session (Execute or Cancel) to work on '%3'." )
+                            .arg( QString::fromStdString( window->Id() ), QString::fromStdString( names ),
+                                  QString::fromStdString( m_window.Id() ) ) );
+   QGuiApplication::sendEvent( this->window(), &note );
 }
 
 void ImageWindowWidget::mouseReleaseEvent( QMouseEvent* event )

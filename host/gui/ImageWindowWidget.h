@@ -120,6 +120,9 @@ private:
    // Ends, with a release at the place, each stroke whose button is not
    // among the buttons held.
    void EndStrokesNotHeld( Qt::MouseButtons held, const QPointF& at, Qt::KeyboardModifiers modifiers );
+   // After a press: the status bar says so when the interface in dynamic
+   // mode works on other views.
+   void NoteWorkElsewhere();
    // Offers a key to the interface in dynamic mode; true when consumed.
    bool OfferKey( const QKeyEvent& event );
 
