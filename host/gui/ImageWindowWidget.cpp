@@ -1,6 +1,8 @@
 #include "gui/ImageWindowWidget.h"
 
+#include "core/DynamicTargets.h"
 #include "core/ImageWindow.h"
+#include "core/RunningExecutions.h"
 #include "gui/ImageRendering.h"
 #include "gui/InputCodes.h"
 #include "gui/MemoryHeadroom.h"
@@ -8,8 +10,11 @@
 #include "gui/PainterGraphics.h"
 #include "interactive/DynamicMode.h"
 #include "interactive/InterfaceInstances.h"
+#include "interactive/InterfaceRegistry.h"
+#include "interactive/Workspace.h"
 
 #include <QDropEvent>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -17,10 +22,12 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStatusTipEvent>
 
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <string>
 #include <vector>
 
 namespace corvane_host
@@ -76,6 +83,7 @@ void ImageWindowWidget::SetZoom( double zoom )
    m_window.Viewport().SetZoom( zoom );
    UpdateScrollBars();
    Rerender( viewport()->rect() );
+   FollowPointer();
 }
 
 void ImageWindowWidget::ZoomToFit()
@@ -138,6 +146,7 @@ void ImageWindowWidget::scrollContentsBy( int, int )
 {
    m_window.Viewport().SetScroll( horizontalScrollBar()->value(), verticalScrollBar()->value() );
    Rerender( viewport()->rect() );
+   FollowPointer();
 }
 
 // --- Drawing ------------------------------------------------------------------
@@ -342,42 +351,138 @@ bool ImageWindowWidget::viewportEvent( QEvent* event )
    if ( !m_attached )
       return QAbstractScrollArea::viewportEvent( event );
    if ( event->type() == QEvent::Enter )
-      DeliverEnter( static_cast<const QEnterEvent&>( *event ) );
+   {
+      m_pointer = static_cast<const QEnterEvent&>( *event ).position();
+      m_pointerInside = true;
+      DeliverPointer( m_pointer );
+   }
    else if ( event->type() == QEvent::Leave )
+   {
+      m_pointerInside = false;
       DynamicMode::Instance().MouseLeave( CurrentView() );
+   }
    return QAbstractScrollArea::viewportEvent( event );
 }
 
-// The pointer comes in where it is now, which may be far from where it left
-// (a menu closed over the image, a window above went away): the interface
-// hears of the enter and of the pointer's place, so its drawing follows the
-// pointer rather than show where the pointer was last seen.
-void ImageWindowWidget::DeliverEnter( const QEnterEvent& event )
+// The image under a still pointer changes (a zoom, a scroll) and a pointer
+// comes in where it is now, which may be far from where it left (a menu
+// closed over the image, a window above went away): the interface hears of
+// the pointer's place, so its drawing follows the pointer rather than show
+// where the pointer was last seen. While an execution runs the interface
+// hears no moves, and an enter alone would have it draw at the old place:
+// it hears of the pointer once the execution has ended.
+void ImageWindowWidget::FollowPointer()
 {
+   if ( m_attached && m_pointerInside )
+      DeliverPointer( m_pointer );
+}
+
+void ImageWindowWidget::DeliverPointer( const QPointF& at )
+{
+   if ( RunningExecutions::Instance().IsRunning() )
+      return;
    DynamicMode& mode = DynamicMode::Instance();
    mode.MouseEnter( CurrentView() );
-   mode.MouseMove( CurrentView(), ImagePosition( event.position() ), PlatformButtons( QGuiApplication::mouseButtons() ),
+   mode.MouseMove( CurrentView(), ImagePosition( at ), PlatformButtons( m_strokeButtons ),
                    PlatformModifiers( QGuiApplication::keyboardModifiers() ) );
 }
 
 void ImageWindowWidget::mousePressEvent( QMouseEvent* event )
 {
+   m_pointer = event->position();
    DynamicMode::Instance().MousePress( CurrentView(), ImagePosition( event->position() ),
                                        PlatformButton( event->button() ), PlatformButtons( event->buttons() ),
                                        PlatformModifiers( event->modifiers() ) );
+   m_strokeButtons |= event->button();
+   NoteWorkElsewhere();
+}
+
+namespace
+{
+
+// The windows whose views the interface in dynamic mode works on: those with
+// a dynamic target, except those that are targets only as the mask of such
+// a window.
+std::vector<const ImageWindow*> WorkedWindows()
+{
+   const DynamicTargets& targets = DynamicTargets::Instance();
+   const auto& windows = Workspace::Instance().Windows();
+   std::vector<const ImageWindow*> worked;
+   for ( const auto& window : windows )
+   {
+      const bool maskOfWorked = std::any_of( windows.begin(), windows.end(), [&]( const auto& other ) {
+         return other->Mask() == window.get() && targets.AnyIn( *other );
+      } );
+      if ( targets.AnyIn( *window ) && !maskOfWorked )
+         worked.push_back( window.get() );
+   }
+   return worked;
+}
+
+} // namespace
+
+// A press on a view the interface in dynamic mode does not work on changes
+// nothing: the status bar says why and what to do. While an execution runs
+// the press was refused with its own message.
+void ImageWindowWidget::NoteWorkElsewhere()
+{
+   const DynamicMode& mode = DynamicMode::Instance();
+   const InterfaceWindow* window = InterfaceRegistry::Instance().WindowOf( mode.Interface() );
+   if ( window == nullptr || RunningExecutions::Instance().IsRunning() )
+      return;
+   const std::vector<const ImageWindow*> worked = WorkedWindows();
+   if ( worked.empty()
+        || ( DynamicTargets::Instance().Contains( CurrentView() )
+             && std::find( worked.begin(), worked.end(), &m_window ) != worked.end() ) )
+      return;
+   std::string names;
+   for ( const ImageWindow* other : worked )
+      names += ( names.empty() ? "'" : ", '" ) + other->Id() + "'";
+   QStatusTipEvent note( tr( "%1 works on %2: press there, or end its session (Execute or Cancel) to work on '%3'." )
+                            .arg( QString::fromStdString( window->Id() ), QString::fromStdString( names ),
+                                  QString::fromStdString( m_window.Id() ) ) );
+   QGuiApplication::sendEvent( this->window(), &note );
 }
 
 void ImageWindowWidget::mouseReleaseEvent( QMouseEvent* event )
 {
-   DynamicMode::Instance().MouseRelease( CurrentView(), ImagePosition( event->position() ),
-                                         PlatformButton( event->button() ), PlatformButtons( event->buttons() ),
-                                         PlatformModifiers( event->modifiers() ) );
+   m_pointer = event->position();
+   m_strokeButtons |= event->button();  // a release ends a stroke whichever press began it
+   EndStrokesNotHeld( event->buttons(), event->position(), event->modifiers() );
 }
 
+// A move without the button of a stroke means that its release went
+// elsewhere (a message box, a dialog or another window took it): the stroke
+// ends there, before the move, which then paints nothing.
 void ImageWindowWidget::mouseMoveEvent( QMouseEvent* event )
 {
+   m_pointer = event->position();
+   EndStrokesNotHeld( event->buttons(), event->position(), event->modifiers() );
    DynamicMode::Instance().MouseMove( CurrentView(), ImagePosition( event->position() ),
                                       PlatformButtons( event->buttons() ), PlatformModifiers( event->modifiers() ) );
+}
+
+// The view loses the keyboard to another window, which takes the pointer's
+// events from now on (a message box, a dialog): a stroke ends here.
+void ImageWindowWidget::focusOutEvent( QFocusEvent* event )
+{
+   EndStrokesNotHeld( Qt::NoButton, m_pointer, QGuiApplication::keyboardModifiers() );
+   QAbstractScrollArea::focusOutEvent( event );
+}
+
+// While an execution runs the interface hears no release (DynamicMode holds
+// it back): the button counts as held for the interface until a release
+// reaches it, at the next move without it.
+void ImageWindowWidget::EndStrokesNotHeld( Qt::MouseButtons held, const QPointF& at,
+                                           Qt::KeyboardModifiers modifiers )
+{
+   const Qt::MouseButtons ended = m_strokeButtons & ~held;
+   for ( unsigned bit = 1; ended != Qt::NoButton && bit <= Qt::MaxMouseButton; bit <<= 1 )
+      if ( ended.testFlag( Qt::MouseButton( bit ) ) )
+         DynamicMode::Instance().MouseRelease( CurrentView(), ImagePosition( at ), PlatformButton( Qt::MouseButton( bit ) ),
+                                               PlatformButtons( held ), PlatformModifiers( modifiers ) );
+   if ( !RunningExecutions::Instance().IsRunning() )
+      m_strokeButtons &= held;
 }
 
 void ImageWindowWidget::dragEnterEvent( QDragEnterEvent* event )

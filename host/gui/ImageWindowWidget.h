@@ -22,7 +22,10 @@ class View;
 // the window's display, so the host's redraw requests repaint just their
 // rectangles, at most once per frame of the screen. Mouse and key events on the viewport go,
 // in image coordinates and the platform's codes, to the interface in
-// dynamic mode; a key it does not consume goes on to the host. A new
+// dynamic mode; a key it does not consume goes on to the host. The
+// interface hears the end of every press it heard, also when a message box,
+// a dialog or another window took the release, and learns where the pointer
+// is whenever the image under a still pointer changes. A new
 // instance dragged from an interface window and dropped on it is executed
 // on the window's main view.
 class ImageWindowWidget : public QAbstractScrollArea, public WindowDisplay
@@ -53,6 +56,11 @@ public:
 
    QSize sizeHint() const override;
 
+   // The interface in dynamic mode hears where the pointer is now, when it
+   // is over the viewport: after what held its events back (an execution)
+   // has ended.
+   void FollowPointer();
+
    // Some area asked for waits for the next frame to be repainted.
    bool RepaintPending() const { return m_repaints.Pending(); }
 
@@ -76,6 +84,7 @@ protected:
    void mouseReleaseEvent( QMouseEvent* event ) override;
    void mouseMoveEvent( QMouseEvent* event ) override;
    void keyPressEvent( QKeyEvent* event ) override;
+   void focusOutEvent( QFocusEvent* event ) override;
    void dragEnterEvent( QDragEnterEvent* event ) override;
    void dragMoveEvent( QDragMoveEvent* event ) override;
    void dropEvent( QDropEvent* event ) override;
@@ -106,7 +115,14 @@ private:
    QRect ViewportArea( const pcl::DRect& rect ) const;
    QSize ViewportSizeWithNeededBars() const;
    void UpdateScrollBars();
-   void DeliverEnter( const QEnterEvent& event );
+   // The pointer over the viewport at a place, told as an enter and a move.
+   void DeliverPointer( const QPointF& at );
+   // Ends, with a release at the place, each stroke whose button is not
+   // among the buttons held.
+   void EndStrokesNotHeld( Qt::MouseButtons held, const QPointF& at, Qt::KeyboardModifiers modifiers );
+   // After a press: the status bar says so when the interface in dynamic
+   // mode works on other views.
+   void NoteWorkElsewhere();
    // Offers a key to the interface in dynamic mode; true when consumed.
    bool OfferKey( const QKeyEvent& event );
 
@@ -120,6 +136,13 @@ private:
    RepaintPacer m_repaints;
    bool m_attached = true;
    bool m_maskShown = false;
+   // Where the pointer was last seen on the viewport, and whether it is over
+   // it (between an enter and a leave).
+   QPointF m_pointer;
+   bool m_pointerInside = false;
+   // The buttons whose press went to the interface and whose release has not
+   // reached it yet.
+   Qt::MouseButtons m_strokeButtons;
    // The key the shortcut override offered already, so its key press does
    // not offer it again; and whether the interface consumed it.
    int m_offeredKey = 0;

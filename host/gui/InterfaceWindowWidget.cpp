@@ -10,6 +10,7 @@
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -38,6 +39,13 @@ InterfaceWindowWidget::InterfaceWindowWidget( InterfaceWindow& window, QWidget* 
    control->setMinimumSize( minimumPanelWidth, minimumPanelHeight );
    column->addWidget( control );
    m_control = std::make_unique<WidgetControl>( control, false );
+   m_sessionNote = new QLabel( tr( "Not in dynamic mode: no session runs. Launch %1 from the Process menu, then "
+                                   "press on an image to begin one." )
+                                  .arg( QString::fromStdString( window.Id() ) ),
+                               content );
+   m_sessionNote->setObjectName( "session-note" );
+   m_sessionNote->setWordWrap( true );
+   column->addWidget( m_sessionNote );
    auto* bar = new QHBoxLayout;
    AddButton( *bar, "new-instance", tr( "New Instance" ), pcl::InterfaceFeature::DragObject,
               &InterfaceWindowWidget::NewInstance );
@@ -50,6 +58,7 @@ InterfaceWindowWidget::InterfaceWindowWidget( InterfaceWindow& window, QWidget* 
    setWidget( content );
    m_window.SetObserver( this );
    m_window.SetControl( m_control.get() );
+   ShowDynamicMode();
    setVisible( m_window.IsShown() );
 }
 
@@ -149,6 +158,26 @@ void InterfaceWindowWidget::closeEvent( QCloseEvent* event )
 bool InterfaceWindowWidget::IsInDynamicMode() const
 {
    return DynamicMode::Instance().Interface() == &m_window.Interface();
+}
+
+bool InterfaceWindowWidget::IsDynamicInterface() const
+{
+   bool dynamic = false;
+   CallInterface( [&] { dynamic = m_window.Interface().IsDynamicInterface(); } );
+   return dynamic;
+}
+
+void InterfaceWindowWidget::ShowDynamicMode()
+{
+   const bool inMode = IsInDynamicMode();
+   const bool sessionOnly = IsDynamicInterface();
+   for ( const char* name : { "execute", "cancel" } )
+      if ( QAbstractButton* button = Button( name ) )
+         button->setEnabled( inMode );
+   for ( const char* name : { "new-instance", "reset" } )
+      if ( QAbstractButton* button = Button( name ) )
+         button->setEnabled( inMode || !sessionOnly );
+   m_sessionNote->setVisible( sessionOnly && !inMode );
 }
 
 void InterfaceWindowWidget::Reset()

@@ -8,6 +8,7 @@
 #include <string>
 
 class QAbstractButton;
+class QLabel;
 
 namespace corvane_host
 {
@@ -18,7 +19,10 @@ namespace corvane_host
 // (DragObject; dragged onto an image window it executes the new instance
 // there, clicked it stores it as a file), execute (ExecuteButton),
 // cancel (CancelButton), reset (ResetButton). Each button calls the
-// interface's operation through the dispatch.
+// interface's operation through the dispatch. Execute and Cancel act on a
+// dynamic session, and the instances of a dynamic interface come from its
+// session: outside dynamic mode those buttons are disabled, and a dynamic
+// interface's window says that no session runs and how to begin one.
 class InterfaceWindowWidget : public QDockWidget, public InterfaceWindowObserver
 {
    Q_OBJECT
@@ -42,6 +46,9 @@ public:
    // chosen; InstanceStored tells the path. Failures are reported.
    bool StoreInstanceAs( const std::string& path );
 
+   // Shows whether the interface is in dynamic mode, as it is now.
+   void ShowDynamicMode();
+
    // InterfaceWindowObserver
    void TitleChanged() override;
    void Shown() override;
@@ -62,9 +69,12 @@ private:
    void Cancel();
    void Reset();
    bool IsInDynamicMode() const;
+   bool IsDynamicInterface() const;
 
    InterfaceWindow& m_window;
    std::unique_ptr<ControlObject> m_control;
+   // What the window says outside dynamic mode.
+   QLabel* m_sessionNote;
 };
 
 } // namespace corvane_host

@@ -232,8 +232,10 @@ void MainWindow::UpdateActions( const ImageWindow* active )
    m_redo->setText( canRedo ? tr( "&Redo %1" ).arg( QString::fromStdString( history->ProcessId( history->Position() ) ) )
                             : tr( "&Redo" ) );
    const bool hasMask = active != nullptr && active->Mask() != nullptr;
-   for ( QAction* action : { m_removeMask, m_enableMask, m_disableMask, m_invertMask, m_showMask } )
+   for ( QAction* action : { m_removeMask, m_invertMask, m_showMask } )
       action->setEnabled( hasMask );
+   m_enableMask->setEnabled( hasMask && !active->IsMaskEnabled() );
+   m_disableMask->setEnabled( hasMask && active->IsMaskEnabled() );
    m_invertMask->setChecked( hasMask && active->IsMaskInverted() );
    m_showMask->setChecked( hasMask && WidgetOf( *active ).IsMaskShown() );
 }
@@ -330,14 +332,6 @@ void MainWindow::SaveImage( View& view, const std::string& path )
    ShowSaved( view.Id(), saved );
 }
 
-std::vector<std::string> MainWindow::LayoutFaults() const
-{
-   std::vector<const QDockWidget*> toolWindows;
-   for ( const auto& [process, widget] : m_interfaceWidgets )
-      toolWindows.push_back( widget );
-   return corvane_host::LayoutFaults( *this, *m_area, toolWindows );
-}
-
 QString MainWindow::StatusMessage() const
 {
    return statusBar()->currentMessage();
@@ -395,6 +389,8 @@ void MainWindow::ShowDynamicMode()
    InterfaceWindow* window = InterfaceRegistry::Instance().WindowOf( processInterface );
    m_modeLabel->setText( window != nullptr ? tr( "Dynamic mode: %1" ).arg( QString::fromStdString( window->Id() ) )
                                            : tr( "Ready" ) );
+   for ( const auto& [process, widget] : m_interfaceWidgets )
+      widget->ShowDynamicMode();
 }
 
 // --- Workspace ----------------------------------------------------------------
@@ -507,8 +503,9 @@ bool MainWindow::CloseAsked( ImageWindow& window )
 }
 
 // While an execution runs the interface windows wait (what they would do
-// could not share the painting with it); an abort is told in the status bar.
-// A quit that waited for the execution goes on.
+// could not share the painting with it), and the interface hears where the
+// pointer is once it has ended; an abort is told in the status bar. A quit
+// that waited for the execution goes on.
 void MainWindow::ShowExecution( View& view, const ExecutionEnd* ended )
 {
    const bool running = RunningExecutions::Instance().IsRunning();
@@ -519,6 +516,9 @@ void MainWindow::ShowExecution( View& view, const ExecutionEnd* ended )
       statusBar()->clearMessage();
       return;
    }
+   if ( !running )
+      for ( const auto& [window, sub] : m_subWindows )
+         static_cast<ImageWindowWidget*>( sub->widget() )->FollowPointer();
    if ( *ended == ExecutionEnd::Aborted )
       statusBar()->showMessage(
          tr( "Execution aborted: the image of '%1' is as it was." ).arg( QString::fromStdString( view.Window().Id() ) ) );

@@ -52,8 +52,6 @@ public:
    // Writes the view's image as FITS (".fits" added to a name without an
    // extension) and says so in the status bar; throws pcl::Error.
    void SaveImage( View& view, const std::string& path );
-   // What a person could not see of the windows (see WindowLayout.h).
-   std::vector<std::string> LayoutFaults() const;
    // The status bar's word on the last save.
    QString StatusMessage() const;
    // Reads a stored instance and offers it to the interface of its process

@@ -133,6 +133,11 @@ void NumericControlWidget::Type( const QString& text )
    m_edit->clearFocus();  // the person moves on
 }
 
+int NumericControlWidget::TextLimit() const
+{
+   return m_edit->maxLength();
+}
+
 double NumericControlWidget::Taken( double typed ) const
 {
    const double scale = std::pow( 10.0, m_decimals );

@@ -42,8 +42,10 @@ public:
    QString EditText() const;
 
    // Puts the text into the edit field in one piece, as a person's paste
-   // does, presses Enter, then leaves the field.
+   // does, presses Enter, then leaves the field. The field keeps no more
+   // than TextLimit() characters (UTF-16 units) of it.
    void Type( const QString& text );
+   int TextLimit() const;
 
    std::function<void( double )> onValueEdited;
 

@@ -1,12 +1,8 @@
 #include "gui/WindowLayout.h"
 
-#include <QAbstractScrollArea>
-#include <QDockWidget>
-#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
-#include <QScrollBar>
 #include <QStyle>
 
 #include <algorithm>
@@ -25,28 +21,11 @@ constexpr double screenShare = 0.9;
 // cascade that would leave less starts again at the area's edge.
 constexpr int leastRoom = 160;
 
-// The height of a window's title bar and upper frame: where its contents
-// begin.
-int TitleHeight( const QMdiSubWindow& window )
-{
-   return window.contentsMargins().top();
-}
-
-QRect TitleBar( const QMdiSubWindow& window )
-{
-   return QRect( window.pos(), QSize( window.width(), TitleHeight( window ) ) );
-}
-
-std::string Title( const QWidget& window )
-{
-   return window.windowTitle().toStdString();
-}
-
-std::string Text( const QRect& rect )
-{
-   return std::to_string( rect.width() ) + " x " + std::to_string( rect.height() ) + " at "
-          + std::to_string( rect.x() ) + ", " + std::to_string( rect.y() );
-}
+// A window the area shrank keeps the size it had (wanted) and the size it
+// was given (given): while it still has the given one, it gets the wanted
+// one back as the area grows.
+const char* const wantedSizeProperty = "corvaneWantedSize";
+const char* const givenSizeProperty = "corvaneGivenSize";
 
 // The window's size around its contents' own size: an image window's is its
 // image's at the current zoom, with the frame of its view.
@@ -105,48 +84,24 @@ void FitImageWindows( QMdiArea& area )
 {
    const QRect room = area.viewport()->rect();
    for ( QMdiSubWindow* window : area.subWindowList() )
-      if ( !window->isMaximized() && !room.contains( window->geometry() ) )
-         window->resize( SizeInArea( area, *window, window->pos(), window->size() ) );
+   {
+      if ( window->isMaximized() )
+         continue;
+      const QSize wantedBefore = window->property( wantedSizeProperty ).toSize();
+      const bool shrunk = wantedBefore.isValid() && window->size() == window->property( givenSizeProperty ).toSize();
+      if ( !shrunk && room.contains( window->geometry() ) )
+         continue;
+      const QSize wanted = shrunk ? wantedBefore : window->size();
+      window->resize( SizeInArea( area, *window, window->pos(), wanted ) );
+      const bool whole = window->size() == wanted;
+      window->setProperty( wantedSizeProperty, whole ? QVariant() : QVariant( wanted ) );
+      window->setProperty( givenSizeProperty, whole ? QVariant() : QVariant( window->size() ) );
+   }
 }
 
-std::vector<std::string> LayoutFaults( const QMainWindow& main, const QMdiArea& area,
-                                       const std::vector<const QDockWidget*>& toolWindows )
+int TitleHeight( const QMdiSubWindow& window )
 {
-   std::vector<std::string> faults;
-   const QRect available = main.screen()->availableGeometry();
-   if ( !available.contains( main.frameGeometry() ) )
-      faults.push_back( "the main window (" + Text( main.frameGeometry() ) + ") reaches beyond the screen's available area ("
-                        + Text( available ) + ")" );
-
-   const QRect room = area.viewport()->rect();
-   const QList<QMdiSubWindow*> stack = area.subWindowList( QMdiArea::StackingOrder );  // bottom first
-   for ( qsizetype i = 0; i < stack.size(); ++i )
-   {
-      const QMdiSubWindow& window = *stack[i];
-      if ( !window.isVisible() )
-         continue;
-      if ( !room.contains( window.geometry() ) )
-         faults.push_back( "the window '" + Title( window ) + "' (" + Text( window.geometry() )
-                           + ") reaches beyond the image area (" + Text( room ) + ")" );
-      for ( qsizetype j = i + 1; j < stack.size(); ++j )
-         if ( stack[j]->isVisible() && stack[j]->geometry().intersects( TitleBar( window ) ) )
-            faults.push_back( "the window '" + Title( *stack[j] ) + "' hides the title of '" + Title( window ) + "'" );
-      const auto* view = qobject_cast<const QAbstractScrollArea*>( window.widget() );
-      if ( view == nullptr )
-         continue;
-      const bool reachesRight = window.geometry().right() >= room.right();
-      const bool reachesBottom = window.geometry().bottom() >= room.bottom();
-      if ( ( view->horizontalScrollBar()->isVisible() && !reachesRight )
-           || ( view->verticalScrollBar()->isVisible() && !reachesBottom ) )
-         faults.push_back( "the window '" + Title( window ) + "' (" + Text( window.geometry() )
-                           + ") shows scroll bars short of the image area's edge" );
-   }
-
-   for ( const QDockWidget* tool : toolWindows )
-      if ( tool->isVisible() && tool->width() > tool->minimumSizeHint().width() )
-         faults.push_back( "the tool window '" + Title( *tool ) + "' is " + std::to_string( tool->width() )
-                           + " pixels wide, its contents need " + std::to_string( tool->minimumSizeHint().width() ) );
-   return faults;
+   return window.contentsMargins().top();
 }
 
 } // namespace corvane_host

@@ -2,11 +2,6 @@
 
 #include <QSize>
 
-#include <string>
-#include <vector>
-
-class QDockWidget;
-class QMainWindow;
 class QMdiArea;
 class QMdiSubWindow;
 class QScreen;
@@ -29,14 +24,13 @@ QSize InitialMainWindowSize( const QScreen& screen );
 void PlaceImageWindow( QMdiArea& area, QMdiSubWindow& window );
 
 // Image windows that reach beyond the area (it became smaller: an interface
-// window opened beside it) shrink to fit it, keeping their places.
+// window opened beside it, the main window shrank) shrink to fit it, keeping
+// their places; as it grows again they get back the sizes they had, unless
+// they were given other sizes meanwhile.
 void FitImageWindows( QMdiArea& area );
 
-// What a person could not see: the main window beyond the screen's available
-// area, an image window's title bar under another window, an image window
-// beyond the area or with scroll bars short of the area's edge, a tool
-// window wider than its contents need. Empty when all is seen.
-std::vector<std::string> LayoutFaults( const QMainWindow& main, const QMdiArea& area,
-                                       const std::vector<const QDockWidget*>& toolWindows );
+// The height of a window's title bar and upper frame: where its contents
+// begin.
+int TitleHeight( const QMdiSubWindow& window );
 
 } // namespace corvane_host

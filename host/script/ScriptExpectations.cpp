@@ -10,6 +10,7 @@
 #include "imagefiles/FitsImageFile.h"
 #include "interactive/InterfaceDispatch.h"
 #include "script/ImageComparison.h"
+#include "script/LayoutCheck.h"
 #include "script/ScriptDialogs.h"
 #include "script/ScriptWords.h"
 #include "platform/Error.h"
@@ -62,14 +63,11 @@ void ScriptDriver::ExpectStatus( const Arguments& a )
       throw ScriptError{ "expected the status bar to show '" + Shown( text ) + "', it shows '" + Shown( shown ) + "'" };
 }
 
-// What a person sees of the windows on the screen: the main window within
-// the screen's available area, each image window's title bar shown whole,
-// each image window showing its whole image unless it reaches the edge of
-// the image area, and the interface window no wider than its controls need.
+// What a person sees of the windows on the screen (see LayoutCheck.h).
 void ScriptDriver::ExpectLayout( const Arguments& )
 {
    QApplication::processEvents();
-   const std::vector<std::string> faults = m_mainWindow.LayoutFaults();
+   const std::vector<std::string> faults = LayoutFaults( m_mainWindow );
    if ( faults.empty() )
       return;
    std::string text;

@@ -96,7 +96,13 @@ void ScriptDriver::Set( const Arguments& a )
    auto* control = dynamic_cast<NumericControlWidget*>( &WorkableControl( a[0] ) );
    if ( control == nullptr )
       throw ScriptError{ "'" + Shown( a[0] ) + "' is not a numeric control" };
-   control->Type( QString::fromStdString( a[1] ) );  // any text, as a person may type
+   // Any text, as a person may type, but whole: a field would keep only the
+   // start of a longer one, which stands for another value.
+   const QString text = QString::fromStdString( a[1] );
+   if ( text.size() > control->TextLimit() )
+      throw ScriptError{ "the text of " + std::to_string( text.size() ) + " characters is longer than the field of '"
+                         + Shown( a[0] ) + "' takes (" + std::to_string( control->TextLimit() ) + ")" };
+   control->Type( text );
 }
 
 // A button is clicked; any other control gets a press and a release of the
@@ -118,14 +124,16 @@ void ScriptDriver::Click( const Arguments& a )
    }
 }
 
-// The labels the interface made (not the labels of its numeric controls).
+// The labels the interface window shows: those the interface made (not the
+// labels of its numeric controls) and the host's own.
 void ScriptDriver::ExpectLabel( const Arguments& a )
 {
    const std::string text = JoinedWords( a );
    std::string shown;
-   for ( const QLabel* label : OpenInterfaceWidget().InterfaceControl()->findChildren<QLabel*>() )
+   InterfaceWindowWidget& window = OpenInterfaceWidget();
+   for ( const QLabel* label : window.findChildren<QLabel*>() )
    {
-      if ( dynamic_cast<const NumericControlWidget*>( label->parentWidget() ) != nullptr )
+      if ( dynamic_cast<const NumericControlWidget*>( label->parentWidget() ) != nullptr || !label->isVisibleTo( &window ) )
          continue;
       if ( label->text().toStdString() == text )
          return;

@@ -79,12 +79,16 @@ void ScriptDriver::Mask( const Arguments& a )
 void ScriptDriver::MaskEnable( const Arguments& a )
 {
    ImageWindow& window = MaskedWindowNamed( a[0], "Enable Mask" );
+   if ( window.IsMaskEnabled() )
+      throw ScriptError{ "the mask of '" + Shown( a[0] ) + "' is enabled: the Mask menu does not offer Enable Mask for it" };
    RunReported( [&] { Workspace::Instance().EnableMask( window, true ); } );
 }
 
 void ScriptDriver::MaskDisable( const Arguments& a )
 {
    ImageWindow& window = MaskedWindowNamed( a[0], "Disable Mask" );
+   if ( !window.IsMaskEnabled() )
+      throw ScriptError{ "the mask of '" + Shown( a[0] ) + "' is disabled: the Mask menu does not offer Disable Mask for it" };
    RunReported( [&] { Workspace::Instance().EnableMask( window, false ); } );
 }
 

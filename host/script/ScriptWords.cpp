@@ -63,7 +63,8 @@ ScriptKey KeyNamed( const std::string& words )
       { "enter", Qt::Key_Return },        { "tab", Qt::Key_Tab },             { "space", Qt::Key_Space },
       { "left", Qt::Key_Left },           { "right", Qt::Key_Right },         { "up", Qt::Key_Up },
       { "down", Qt::Key_Down },           { "home", Qt::Key_Home },           { "end", Qt::Key_End },
-      { "pageup", Qt::Key_PageUp },       { "pagedown", Qt::Key_PageDown } };
+      { "pageup", Qt::Key_PageUp },       { "pagedown", Qt::Key_PageDown },   { "plus", Qt::Key_Plus },
+      { "minus", Qt::Key_Minus } };
    ScriptKey result;
    std::string rest = words;
    for ( std::size_t plus; ( plus = rest.find( '+' ) ) != std::string::npos && plus + 1 < rest.size(); )

@@ -2,7 +2,8 @@
 # corvane-host script on a real X screen of 1600 x 1000 (Xvfb): at launch with
 # three images and the interface, every window shows its title, the image
 # windows open at their images' size where it fits and none reaches beyond
-# the image area, the interface window takes the width its controls need and
+# the image area, which they get back as the image area grows again after it
+# narrowed, the interface window takes the width its controls need and
 # the main window fits the screen's available area, at display pixel ratios
 # 1 and 2.
 set -euo pipefail
@@ -26,6 +27,10 @@ open mask mask.fits
 open sky-large sky-large.fits
 expect-layout
 launch                              # the interface window narrows the image area
+expect-layout
+close-interface                     # and closed, widens it: the windows get their sizes back
+expect-layout
+launch
 expect-layout
 close sky-large
 open small sky.fits                 # a window opened beside those left

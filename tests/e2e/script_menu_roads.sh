@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # corvane-host script: the keys and menus do what they say. Ctrl+W closes the
 # active image window (one action owns the key); the Mask menu's commands,
-# disabled for a window without a mask, are a fault of a script that works
-# them there.
+# disabled for a window without a mask (Enable and Disable Mask also for a
+# mask already enabled or disabled), are a fault of a script that works them
+# there.
 set -euo pipefail
 source "$(dirname "$0")/common.bash"
 
@@ -26,6 +27,14 @@ for command in "mask a none" "mask-enable a" "mask-disable a" "mask-invert a on"
   if "$host" script "$work/refused.script" 2>"$work/err.txt"; then fail "'$command' was taken on a window without a mask"; fi
   grep -qF "refused.script:3: the window 'a' has no mask: the Mask menu does not offer" "$work/err.txt" \
     || fail "'$command': $(cat "$work/err.txt")"
+done
+
+# Enable Mask and Disable Mask are offered only when they would change something.
+for case in "mask-enable a|enabled: the Mask menu does not offer Enable Mask" \
+            "mask-disable a\nmask-disable a|disabled: the Mask menu does not offer Disable Mask"; do
+  printf "open a a.fits\nopen b b.fits\nmask a b\n${case%%|*}\n" > "$work/unchanged.script"
+  if "$host" script "$work/unchanged.script" 2>"$work/err.txt"; then fail "'${case%%|*}' was taken though it changes nothing"; fi
+  grep -qF "the mask of 'a' is ${case#*|} for it" "$work/err.txt" || fail "'${case%%|*}': $(cat "$work/err.txt")"
 done
 
 # With a mask, the same commands are taken, and removing it makes them faults again.

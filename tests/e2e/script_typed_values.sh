@@ -4,9 +4,10 @@
 # 255, -0.5 opacity 0.01, -1e308 softness 0, never -0); text that is no
 # number leaves the previous value; a negative zero imported with an
 # instance comes back as it was. The values reach the strokes' brushes, which
-# the interface's new instance stores. A text of 400,000 characters arrives
-# whole, as a paste does, and is answered at once; the field keeps its first
-# 32,767 characters, as it does of anything typed.
+# the interface's new instance stores. A text of the field's 32,767
+# characters arrives whole, as a paste does, and is answered at once; a
+# longer one, which the field would cut to another value, is a fault of the
+# script.
 set -euo pipefail
 source "$(dirname "$0")/common.bash"
 
@@ -64,14 +65,22 @@ grep -qF '{ "size": 5, "softness": -0.0, "opacity": 1, "color": 1 }' "$work/impo
 digits() { head -c "$1" /dev/zero | tr '\0' "$2"; }
 {
   printf 'open img img.fits\nlaunch\npress img 10 10\nrelease img 10 10\n'
-  printf 'set Size_NumericControl %s\npress img 20 20\nrelease img 20 20\n' "$(digits 400000 7)"
-  printf 'set Size_NumericControl 0.%s3\npress img 30 30\nrelease img 30 30\n' "$(digits 400000 0)"
+  printf 'set Size_NumericControl %s12\npress img 20 20\nrelease img 20 20\n' "$(digits 32765 0)"
+  printf 'set Size_NumericControl 0.%s3\npress img 30 30\nrelease img 30 30\n' "$(digits 32764 0)"
   printf 'new-instance long.json\n'
 } > "$work/long.script"
 "$host" script "$work/long.script" 2>"$work/err.txt" || fail "long.script failed: $(cat "$work/err.txt")"
 brushes="$(grep '"size"' "$work/long.json")"
-expected='      { "size": 255, "softness": 0.5, "opacity": 1, "color": 1 },
+expected='      { "size": 12, "softness": 0.5, "opacity": 1, "color": 1 },
       { "size": 1, "softness": 0.5, "opacity": 1, "color": 1 }'
 [ "$brushes" = "$expected" ] || fail "long texts gave the brushes
 $brushes"
+# One character more, the field would keep only the start: 00...01 for 00...012.
+for length in 32766 400000; do
+  printf 'open img img.fits\nlaunch\npress img 10 10\nrelease img 10 10\nset Size_NumericControl %s12\n' \
+    "$(digits "$length" 0)" > "$work/longer.script"
+  if "$host" script "$work/longer.script" 2>"$work/err.txt"; then fail "a text longer than the field was cut"; fi
+  grep -qF "longer.script:5: the text of $((length + 2)) characters is longer than the field of 'Size_NumericControl' takes (32767)" \
+    "$work/err.txt" || fail "a text too long: $(cat "$work/err.txt")"
+done
 echo "script typed values: ok"

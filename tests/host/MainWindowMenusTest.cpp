@@ -1,7 +1,8 @@
 // The main window's menus as a person finds them: each key sequence belongs
 // to one action, Edit offers to undo or redo only what the active window has
-// (and says what), the Mask menu's actions only for a window with a mask,
-// with check marks that tell its state.
+// (and says what), the Mask menu's actions only for a window with a mask
+// (Enable and Disable only where they change it), with check marks that
+// tell its state.
 
 #include "HostTestImages.h"
 #include "LoadedCorvane.h"
@@ -120,7 +121,16 @@ TEST_F( MainWindowMenusTest, MaskActionsOnlyForAWindowWithAMaskAndCheckedByItsSt
 
    Workspace::Instance().SetMask( image, &mask );
    for ( const QString& name : maskActions )
-      EXPECT_TRUE( Action( name ).isEnabled() ) << name.toStdString();
+      EXPECT_EQ( Action( name ).isEnabled(), name != "Enable Mask" ) << name.toStdString();
+   // Enable and Disable only where they change the mask.
+   Action( "Disable Mask" ).trigger();
+   EXPECT_FALSE( image.IsMaskEnabled() );
+   EXPECT_TRUE( Action( "Enable Mask" ).isEnabled() );
+   EXPECT_FALSE( Action( "Disable Mask" ).isEnabled() );
+   Action( "Enable Mask" ).trigger();
+   EXPECT_TRUE( image.IsMaskEnabled() );
+   EXPECT_FALSE( Action( "Enable Mask" ).isEnabled() );
+   EXPECT_TRUE( Action( "Disable Mask" ).isEnabled() );
    QAction& invert = Action( "Invert Mask" );
    QAction& show = Action( "Show Mask" );
    EXPECT_FALSE( invert.isChecked() );
