@@ -9,7 +9,19 @@
 // with -ffp-contract=off), so all three give the same results. Everything
 // such a loop calls is inlined into it (flatten), so that each build has
 // its own copy of the helpers too.
+//
+// A test program may build them for one kind of processor only, to check
+// that kind's build on a processor that would pick another one:
+// CORVANE_SAMPLE_LOOPS_AVX2 builds them with AVX2 alone (the program then
+// needs a processor with AVX2), CORVANE_SAMPLE_LOOPS_DEFAULT for any x86-64
+// processor (as the "default" clone).
+#if defined( CORVANE_SAMPLE_LOOPS_AVX2 )
+#define SAMPLE_LOOP_CLONES [[gnu::target( "avx2" ), gnu::flatten]]
+#elif defined( CORVANE_SAMPLE_LOOPS_DEFAULT )
+#define SAMPLE_LOOP_CLONES [[gnu::flatten]]
+#else
 #define SAMPLE_LOOP_CLONES [[gnu::target_clones( "arch=x86-64-v4", "avx2", "default" ), gnu::flatten]]
+#endif
 
 // The most samples a run is painted in at once (ForEachSampleBlock).
 inline constexpr int sampleBlockLanes = 8;
