@@ -12,6 +12,9 @@
 #include "files/AtomicFile.h"
 #include "files/TextFiles.h"
 #include "gui/GuiApplication.h"
+#include "imagefiles/FitsReaderChild.h"
+#include "imagefiles/FitsReaderProcess.h"
+#include "imagefiles/FitsReaderProtocol.h"
 #include "script/ScriptCommand.h"
 
 #include "platform/Error.h"
@@ -154,6 +157,10 @@ int Run( const CommandLine& line )
 
 int main( int argc, char** argv )
 {
+   // The child this program starts to read a FITS file (an internal command).
+   if ( argc > 1 && std::strcmp( argv[1], corvane_host::fits_reader::command ) == 0 )
+      return corvane_host::RunFitsReaderChild( argc, argv );
+   corvane_host::SetFitsReaderProgram( "/proc/self/exe" );
    try
    {
       corvane_host::Console::Instance().InstallSignalHandlers();

@@ -1,0 +1,149 @@
+#include "imagefiles/FitsReaderChild.h"
+
+#include "files/SharedMemory.h"
+#include "imagefiles/FitsImageFile.h"
+#include "imagefiles/FitsReaderProtocol.h"
+
+#include "platform/Error.h"
+
+#include <cerrno>
+#include <charconv>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <new>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace corvane_host
+{
+
+namespace
+{
+
+// The address space this process holds now.
+std::size_t AddressSpaceInUse()
+{
+   std::ifstream statm( "/proc/self/statm" );
+   std::size_t pages = 0;
+   statm >> pages;
+   return pages * std::size_t( sysconf( _SC_PAGESIZE ) );
+}
+
+// The address space limit, held from now on (the soft limit alone while
+// final is false, so that the limit for the decoding can still be set).
+// AddressSanitizer reserves terabytes of address space for its bookkeeping
+// as the program starts, so its builds go without.
+void LimitAddressSpace( std::size_t bytes, bool final )
+{
+#if !defined( __SANITIZE_ADDRESS__ )
+   const rlimit limit = { rlim_t( bytes ), final ? rlim_t( bytes ) : RLIM_INFINITY };
+   setrlimit( RLIMIT_AS, &limit );
+#else
+   (void)bytes;
+   (void)final;
+#endif
+}
+
+// Processor time: SIGXCPU at `seconds`, SIGKILL a second later once final.
+void LimitProcessorTime( long seconds, bool final )
+{
+   const rlimit limit = { rlim_t( seconds ), final ? rlim_t( seconds + 1 ) : RLIM_INFINITY };
+   setrlimit( RLIMIT_CPU, &limit );
+}
+
+void WriteReply( const std::string& text )
+{
+   std::size_t done = 0;
+   while ( done < text.size() )
+   {
+      const ssize_t n = write( fits_reader::replyDescriptor, text.data() + done, text.size() - done );
+      if ( n < 0 && errno == EINTR )
+         continue;
+      if ( n <= 0 )
+         _exit( 1 );
+      done += std::size_t( n );
+   }
+}
+
+// Testing aid: CORVANE_FITS_READER_FAULT=crash|hang in the environment makes
+// the child crash (SIGSEGV) or hang once it has read the header, as a damaged
+// file may make the FITS library do.
+void ApplyFaultTestingAid()
+{
+   const char* fault = std::getenv( "CORVANE_FITS_READER_FAULT" );
+   if ( fault == nullptr )
+      return;
+   if ( std::strcmp( fault, "crash" ) == 0 )
+      std::raise( SIGSEGV );
+   if ( std::strcmp( fault, "hang" ) == 0 )
+      for ( ;; )
+         pause();
+}
+
+// Reads the file into the shared memory: the reply's lines, or the error
+// that ended the reading.
+std::string ReadIntoSharedMemory( const std::string& path, std::size_t startSize )
+{
+   std::size_t limit = startSize + fits_reader::headerRoom;
+   try
+   {
+      DecodeFitsImage( fits_reader::fileDescriptor, path, [&]( const FitsImageShape& shape ) {
+         ApplyFaultTestingAid();
+         WriteReply( fits_reader::ShapeLine( shape ) );
+         limit = startSize + shape.Bytes() + fits_reader::DecodingRoom( shape );
+         LimitAddressSpace( limit, true );
+         LimitProcessorTime( fits_reader::Seconds( shape ), true );
+         return SizeAndMapSharedMemory( fits_reader::memoryDescriptor, shape.Bytes() );
+      } );
+      return fits_reader::doneLine;
+   }
+   catch ( const pcl::Error& error )
+   {
+      return fits_reader::errorPrefix + error.Message();
+   }
+   catch ( const std::bad_alloc& )
+   {
+      return fits_reader::errorPrefix
+             + UnreadableFitsData( path, "it needed more than " + std::to_string( limit / fits_reader::mebibyte )
+                                            + " MiB" ).Message();
+   }
+   catch ( const std::exception& error )
+   {
+      return fits_reader::errorPrefix + UnreadableFitsData( path, error.what() ).Message();
+   }
+}
+
+} // namespace
+
+int RunFitsReaderChild( int argc, char** argv )
+{
+   pid_t host = 0;
+   const char* hostText = argc == 4 ? argv[2] : "";
+   const auto [end, error] = std::from_chars( hostText, hostText + std::strlen( hostText ), host );
+   if ( argc != 4 || error != std::errc() || *end != '\0' || fcntl( fits_reader::replyDescriptor, F_GETFD ) < 0 )
+   {
+      std::fputs( "corvane-host: internal-fits-reader is started by corvane-host itself\n", stderr );
+      return 2;
+   }
+   // Ends with the host, even when the host is killed.
+   prctl( PR_SET_PDEATHSIG, SIGKILL );
+   if ( getppid() != host )
+      _exit( 1 );
+   close_range( fits_reader::replyDescriptor + 1, ~0U, 0 );
+   const rlimit noCore = { 0, 0 };
+   setrlimit( RLIMIT_CORE, &noCore );
+   const std::size_t startSize = AddressSpaceInUse();
+   LimitAddressSpace( startSize + fits_reader::headerRoom, false );
+   LimitProcessorTime( fits_reader::headerSeconds, false );
+   WriteReply( ReadIntoSharedMemory( argv[3], startSize ) );
+   _exit( 0 );
+}
+
+} // namespace corvane_host
