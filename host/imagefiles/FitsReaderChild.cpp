@@ -139,6 +139,13 @@ int RunFitsReaderChild( int argc, char** argv )
    close_range( fits_reader::replyDescriptor + 1, ~0U, 0 );
    const rlimit noCore = { 0, 0 };
    setrlimit( RLIMIT_CORE, &noCore );
+   // The file-size limit holds the shared memory too: as far as it may go,
+   // and then an error rather than SIGXFSZ.
+   rlimit fileSize = {};
+   getrlimit( RLIMIT_FSIZE, &fileSize );
+   fileSize.rlim_cur = fileSize.rlim_max;
+   setrlimit( RLIMIT_FSIZE, &fileSize );
+   std::signal( SIGXFSZ, SIG_IGN );
    const std::size_t startSize = AddressSpaceInUse();
    LimitAddressSpace( startSize + fits_reader::headerRoom, false );
    LimitProcessorTime( fits_reader::headerSeconds, false );

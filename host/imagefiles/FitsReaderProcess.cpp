@@ -22,7 +22,12 @@ namespace corvane_host
 namespace
 {
 
-std::string s_program;
+// A function's own, so that a test's static initialiser may set it first.
+std::string& Program()
+{
+   static std::string program;
+   return program;
+}
 
 using Clock = std::chrono::steady_clock;
 
@@ -127,12 +132,13 @@ pcl::Error ChildFailure( const Reply& reply, const ChildEnd& end, const std::str
 
 void SetFitsReaderProgram( const std::string& path )
 {
-   s_program = path;
+   Program() = path;
 }
 
 pcl::ImageVariant ReadFitsImageInChild( int descriptor, const std::string& path )
 {
-   if ( s_program.empty() )
+   const std::string& program = Program();
+   if ( program.empty() )
       throw pcl::Error( "Cannot read FITS file '" + path + "': no program is set to read it." );
    SharedMemoryFile memory;
    int ends[2];
@@ -142,8 +148,7 @@ pcl::ImageVariant ReadFitsImageInChild( int descriptor, const std::string& path 
    Reply reply;
    ChildEnd end;
    {
-      ChildProcess child( s_program,
-                          { s_program, fits_reader::command, std::to_string( getpid() ), path },
+      ChildProcess child( program, { program, fits_reader::command, std::to_string( getpid() ), path },
                           { { descriptor, fits_reader::fileDescriptor },
                             { memory.Descriptor(), fits_reader::memoryDescriptor },
                             { writeEnd.Get(), fits_reader::replyDescriptor } } );
