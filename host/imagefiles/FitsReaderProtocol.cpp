@@ -16,7 +16,7 @@ std::size_t DecodingRoom( const FitsImageShape& shape )
 
 long Seconds( const FitsImageShape& shape )
 {
-   return headerSeconds + long( shape.Bytes() / ( 32 * mebibyte ) ) + 1;
+   return headerSeconds + long( shape.Bytes() / ( 4 * mebibyte ) ) + 1;
 }
 
 std::string ShapeLine( const FitsImageShape& shape )

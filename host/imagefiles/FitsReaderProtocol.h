@@ -42,7 +42,8 @@ constexpr long headerSeconds = 5;
 // buffers as 64-bit values (a few of each).
 std::size_t DecodingRoom( const FitsImageShape& shape );
 
-// headerSeconds, and 1 s more per 32 MiB of the image.
+// headerSeconds, and 1 s more per 4 MiB of the image (and 1 s): a slow
+// machine that reads 4 MiB a second still reads a sound file.
 long Seconds( const FitsImageShape& shape );
 
 std::string ShapeLine( const FitsImageShape& shape );
