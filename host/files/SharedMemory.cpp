@@ -3,7 +3,6 @@
 #include "platform/Error.h"
 
 #include <cerrno>
-#include <string>
 
 #include <fcntl.h>
 #include <new>
@@ -52,8 +51,7 @@ std::shared_ptr<void> SizeAndMapSharedMemory( int descriptor, std::size_t bytes 
         || ( bytes > 0 && fallocate( descriptor, 0, 0, off_t( bytes ) ) != 0 ) )
    {
       if ( errno == EFBIG )
-         throw pcl::Error( "Cannot hand back an image of " + std::to_string( bytes )
-                           + " bytes: it is beyond the file-size limit (ulimit -f), which holds shared memory too." );
+         return nullptr;
       throw std::bad_alloc();
    }
    std::shared_ptr<void> mapping = Mapped( descriptor, bytes, PROT_READ | PROT_WRITE );

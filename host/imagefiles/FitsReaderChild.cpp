@@ -58,18 +58,23 @@ void LimitProcessorTime( long seconds, bool final )
    setrlimit( RLIMIT_CPU, &limit );
 }
 
-void WriteReply( const std::string& text )
+void WriteReply( const char* bytes, std::size_t size )
 {
    std::size_t done = 0;
-   while ( done < text.size() )
+   while ( done < size )
    {
-      const ssize_t n = write( fits_reader::replyDescriptor, text.data() + done, text.size() - done );
+      const ssize_t n = write( fits_reader::replyDescriptor, bytes + done, size - done );
       if ( n < 0 && errno == EINTR )
          continue;
       if ( n <= 0 )
          _exit( 1 );
       done += std::size_t( n );
    }
+}
+
+void WriteReply( const std::string& text )
+{
+   WriteReply( text.data(), text.size() );
 }
 
 // Testing aid: CORVANE_FITS_READER_FAULT=crash|hang in the environment makes
@@ -87,22 +92,35 @@ void ApplyFaultTestingAid()
          pause();
 }
 
-// Reads the file into the shared memory: the reply's lines, or the error
+// Reads the file into the shared memory: the rest of the reply (the samples
+// themselves already written when they could not go there), or the error
 // that ended the reading.
 std::string ReadIntoSharedMemory( const std::string& path, std::size_t startSize )
 {
    std::size_t limit = startSize + fits_reader::headerRoom;
+   // The samples, when they go in the reply rather than the shared memory.
+   std::shared_ptr<void> ownSamples;
+   std::size_t bytes = 0;
    try
    {
       DecodeFitsImage( fits_reader::fileDescriptor, path, [&]( const FitsImageShape& shape ) {
          ApplyFaultTestingAid();
          WriteReply( fits_reader::ShapeLine( shape ) );
-         limit = startSize + shape.Bytes() + fits_reader::DecodingRoom( shape );
+         bytes = shape.Bytes();
+         limit = startSize + bytes + fits_reader::DecodingRoom( shape );
          LimitAddressSpace( limit, true );
          LimitProcessorTime( fits_reader::Seconds( shape ), true );
-         return SizeAndMapSharedMemory( fits_reader::memoryDescriptor, shape.Bytes() );
+         std::shared_ptr<void> shared = SizeAndMapSharedMemory( fits_reader::memoryDescriptor, bytes );
+         if ( shared != nullptr )
+            return shared;
+         ownSamples.reset( ::operator new( bytes > 0 ? bytes : 1 ), []( void* p ) { ::operator delete( p ); } );
+         return ownSamples;
       } );
-      return fits_reader::doneLine;
+      if ( ownSamples == nullptr )
+         return fits_reader::doneLine;
+      WriteReply( fits_reader::samplesLine );
+      WriteReply( static_cast<const char*>( ownSamples.get() ), bytes );
+      return {};
    }
    catch ( const pcl::Error& error )
    {

@@ -10,7 +10,9 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <optional>
+#include <utility>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -41,6 +43,9 @@ struct Reply
    std::optional<FitsImageShape> shape;
    bool timedOut = false;
    long seconds = fits_reader::headerSeconds;
+   // The samples sent in the reply itself, and how many bytes of them came.
+   std::shared_ptr<void> samples;
+   std::size_t samplesRead = 0;
 };
 
 // The reply's first line, once it is whole, tells the image's shape and so
@@ -53,6 +58,33 @@ void TakeShape( Reply& reply )
    reply.shape = fits_reader::ParseShapeLine( reply.text.substr( 0, end ) );
    if ( reply.shape )
       reply.seconds = fits_reader::Seconds( *reply.shape );
+}
+
+// Once the reply says the samples follow, they go into memory of their own.
+void TakeSamplesLine( Reply& reply )
+{
+   if ( !reply.shape || reply.samples )
+      return;
+   const std::size_t start = fits_reader::ShapeLine( *reply.shape ).size();
+   const std::string line = fits_reader::samplesLine;
+   if ( reply.text.compare( start, line.size(), line ) != 0 )
+      return;
+   const std::size_t bytes = reply.shape->Bytes();
+   reply.samples = std::shared_ptr<void>( ::operator new( bytes > 0 ? bytes : 1 ), []( void* p ) { ::operator delete( p ); } );
+   const std::size_t first = std::min( bytes, reply.text.size() - start - line.size() );
+   std::memcpy( reply.samples.get(), reply.text.data() + start + line.size(), first );
+   reply.samplesRead = first;
+   reply.text.erase( start + line.size() );
+}
+
+// Where the next bytes of the reply go: into the samples until they are
+// whole, then into the text.
+std::pair<char*, std::size_t> NextPlace( Reply& reply, char* buffer, std::size_t size )
+{
+   if ( reply.samples && reply.samplesRead < reply.shape->Bytes() )
+      return { static_cast<char*>( reply.samples.get() ) + reply.samplesRead,
+               std::min( reply.shape->Bytes() - reply.samplesRead, std::size_t( 1 ) << 20 ) };
+   return { buffer, size };
 }
 
 // Reads the child's reply until it closes the pipe, ending the child when
@@ -78,11 +110,17 @@ Reply ReadReply( int pipe, ChildProcess& child )
          child.Kill();
          return reply;
       }
-      const ssize_t n = read( pipe, buffer, sizeof( buffer ) );
+      const auto [place, size] = NextPlace( reply, buffer, sizeof( buffer ) );
+      const ssize_t n = read( pipe, place, size );
       if ( n < 0 && errno == EINTR )
          continue;
       if ( n <= 0 )
          return reply;
+      if ( place != buffer )
+      {
+         reply.samplesRead += std::size_t( n );
+         continue;
+      }
       reply.text.append( buffer, std::size_t( n ) );
       if ( reply.text.size() > replyLimit )
       {
@@ -90,6 +128,7 @@ Reply ReadReply( int pipe, ChildProcess& child )
          return reply;
       }
       TakeShape( reply );
+      TakeSamplesLine( reply );
    }
 }
 
@@ -156,8 +195,11 @@ pcl::ImageVariant ReadFitsImageInChild( int descriptor, const std::string& path 
       reply = ReadReply( readEnd.Get(), child );
       end = child.Wait();
    }
-   if ( !reply.timedOut && end.ExitedCleanly() && reply.shape && AfterShape( reply ) == fits_reader::doneLine )
+   const bool complete = !reply.timedOut && end.ExitedCleanly() && reply.shape;
+   if ( complete && AfterShape( reply ) == fits_reader::doneLine )
       return ImageOfReply( reply, memory, path );
+   if ( complete && AfterShape( reply ) == fits_reader::samplesLine && reply.samplesRead == reply.shape->Bytes() )
+      return AdoptedFitsImage( *reply.shape, reply.samples );
    throw ChildFailure( reply, end, path );
 }
 

@@ -17,8 +17,10 @@ namespace corvane_host
 // three descriptors: the file, a shared memory file for the samples, and the
 // write end of a pipe for its reply. The reply is text: a shape line once
 // the header is read ("shape BITPIX WIDTH HEIGHT PLANES TILESAMPLES"), then
-// "done" once the samples are in the shared memory, plane after plane; or
-// "error " and the message of the error that ended the reading.
+// "done" once the samples are in the shared memory, plane after plane, or
+// "samples" and the samples themselves when the shared memory could not be
+// made so large (beyond the file-size limit, which holds it too); or "error "
+// and the message of the error that ended the reading.
 namespace fits_reader
 {
 
@@ -53,6 +55,7 @@ std::string ShapeLine( const FitsImageShape& shape );
 std::optional<FitsImageShape> ParseShapeLine( const std::string& line );
 
 constexpr const char* doneLine = "done\n";
+constexpr const char* samplesLine = "samples\n";
 constexpr const char* errorPrefix = "error ";
 
 } // namespace fits_reader

@@ -49,6 +49,12 @@ long_blank() { fits make "$1" 16 32768 20 10 0 7; damage card "$1" 0 BLANK "$lon
 gzip_cut() { cp "$work/g-16.fits" "$1"; damage tile "$1" 1 0 -8; }
 many_planes() { damage planes "$1" 100000000; }
 
+# Under a file-size limit below the image, which holds shared memory too, the
+# samples come back in the child's reply instead.
+printf 'open w noise-32f.fits\nexpect-image w noise-32f.fits\n' > "$work/limited.script"
+( ulimit -f 4; exec "$host" script "$work/limited.script" ) 2>"$work/err.txt" \
+  || fail "limited.script: $(cat "$work/err.txt")"
+
 # One row per damaged file: its name, how it is made (and with what).
 damaged=(
   "hcompress-sizes hcompress_sizes"
