@@ -17,11 +17,12 @@ namespace
 {
 
 // A mapping of `bytes` of the file (at least one byte mapped, so that an
-// empty image still has an address); null when the system refuses.
-std::shared_ptr<void> Mapped( int descriptor, std::size_t bytes, int protection )
+// empty image still has an address), with the mmap flags given beyond
+// MAP_SHARED; null when the system refuses.
+std::shared_ptr<void> Mapped( int descriptor, std::size_t bytes, int flags )
 {
    const std::size_t length = bytes > 0 ? bytes : 1;
-   void* address = mmap( nullptr, length, protection, MAP_SHARED | MAP_POPULATE, descriptor, 0 );
+   void* address = mmap( nullptr, length, PROT_READ | PROT_WRITE, MAP_SHARED | flags, descriptor, 0 );
    if ( address == MAP_FAILED )
       return nullptr;
    return std::shared_ptr<void>( address, [length]( void* mapped ) { munmap( mapped, length ); } );
@@ -42,19 +43,18 @@ std::shared_ptr<void> SharedMemoryFile::MapSealed( std::size_t bytes ) const
    struct stat status = {};
    if ( fstat( m_file.Get(), &status ) != 0 || status.st_size < 0 || std::size_t( status.st_size ) != bytes )
       return nullptr;
-   return Mapped( m_file.Get(), bytes, PROT_READ | PROT_WRITE );
+   return Mapped( m_file.Get(), bytes, MAP_POPULATE );
 }
 
 std::shared_ptr<void> SizeAndMapSharedMemory( int descriptor, std::size_t bytes )
 {
-   if ( ftruncate( descriptor, off_t( bytes ) ) != 0
-        || ( bytes > 0 && fallocate( descriptor, 0, 0, off_t( bytes ) ) != 0 ) )
+   if ( ftruncate( descriptor, off_t( bytes ) ) != 0 )
    {
       if ( errno == EFBIG )
          return nullptr;
       throw std::bad_alloc();
    }
-   std::shared_ptr<void> mapping = Mapped( descriptor, bytes, PROT_READ | PROT_WRITE );
+   std::shared_ptr<void> mapping = Mapped( descriptor, bytes, 0 );
    if ( mapping == nullptr )
       throw std::bad_alloc();
    return mapping;

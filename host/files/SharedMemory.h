@@ -26,12 +26,12 @@ private:
    FileDescriptor m_file;
 };
 
-// Gives the shared memory file `descriptor` the size `bytes`, with its
-// memory taken at once (so that a shortage fails here, not as a signal on a
-// write), and maps it for reading and writing. Unmapped when the last
-// holder lets go. Null when the file-size limit (which holds memory files
-// too, with SIGXFSZ unless ignored) is below `bytes`; throws std::bad_alloc
-// when the memory cannot be had.
+// Gives the shared memory file `descriptor` the size `bytes` and maps it
+// for reading and writing; its pages are taken as they are first written,
+// as a process's own memory is. Unmapped when the last holder lets go. Null
+// when the file-size limit (which holds memory files too, with SIGXFSZ
+// unless ignored) is below `bytes`; throws std::bad_alloc when the memory
+// cannot be mapped.
 std::shared_ptr<void> SizeAndMapSharedMemory( int descriptor, std::size_t bytes );
 
 } // namespace corvane_host

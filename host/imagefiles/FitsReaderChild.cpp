@@ -6,6 +6,7 @@
 
 #include "platform/Error.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <csignal>
@@ -20,6 +21,16 @@
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
+
+// AddressSanitizer's builds, as GCC and Clang say so.
+#if defined( __has_feature )
+#if __has_feature( address_sanitizer )
+#define CORVANE_ADDRESS_SANITIZER
+#endif
+#endif
+#if defined( __SANITIZE_ADDRESS__ )
+#define CORVANE_ADDRESS_SANITIZER
+#endif
 
 namespace corvane_host
 {
@@ -36,15 +47,25 @@ std::size_t AddressSpaceInUse()
    return pages * std::size_t( sysconf( _SC_PAGESIZE ) );
 }
 
-// The address space limit, held from now on (the soft limit alone while
-// final is false, so that the limit for the decoding can still be set).
+// Holds a resource to `soft` (never above a limit this process was given)
+// and, once final, to `hard` too, so that it cannot be raised again. Before
+// that, the limit for the decoding can still be set.
+void HoldLimit( int resource, rlim_t soft, rlim_t hard, bool final )
+{
+   rlimit limit = {};
+   getrlimit( resource, &limit );
+   limit.rlim_cur = std::min( soft, limit.rlim_max );
+   if ( final )
+      limit.rlim_max = std::min( hard, limit.rlim_max );
+   setrlimit( resource, &limit );
+}
+
 // AddressSanitizer reserves terabytes of address space for its bookkeeping
-// as the program starts, so its builds go without.
+// as the program starts, so its builds go without an address space limit.
 void LimitAddressSpace( std::size_t bytes, bool final )
 {
-#if !defined( __SANITIZE_ADDRESS__ )
-   const rlimit limit = { rlim_t( bytes ), final ? rlim_t( bytes ) : RLIM_INFINITY };
-   setrlimit( RLIMIT_AS, &limit );
+#if !defined( CORVANE_ADDRESS_SANITIZER )
+   HoldLimit( RLIMIT_AS, rlim_t( bytes ), rlim_t( bytes ), final );
 #else
    (void)bytes;
    (void)final;
@@ -54,8 +75,7 @@ void LimitAddressSpace( std::size_t bytes, bool final )
 // Processor time: SIGXCPU at `seconds`, SIGKILL a second later once final.
 void LimitProcessorTime( long seconds, bool final )
 {
-   const rlimit limit = { rlim_t( seconds ), final ? rlim_t( seconds + 1 ) : RLIM_INFINITY };
-   setrlimit( RLIMIT_CPU, &limit );
+   HoldLimit( RLIMIT_CPU, rlim_t( seconds ), rlim_t( seconds + 1 ), final );
 }
 
 void WriteReply( const char* bytes, std::size_t size )
@@ -86,7 +106,11 @@ void ApplyFaultTestingAid()
    if ( fault == nullptr )
       return;
    if ( std::strcmp( fault, "crash" ) == 0 )
+   {
+      // As the program crashes, not as a sanitizer reports a crash.
+      std::signal( SIGSEGV, SIG_DFL );
       std::raise( SIGSEGV );
+   }
    if ( std::strcmp( fault, "hang" ) == 0 )
       for ( ;; )
          pause();
