@@ -20,6 +20,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace
@@ -45,7 +46,7 @@ const SoundFile soundFiles[] = {
 
 constexpr int width = 24;
 constexpr int height = 16;
-constexpr int mutantsPerFile = 8;
+constexpr int mutantsPerFile = 12;
 
 template <class P>
 pcl::ImageVariant SoundImage( int channels )
@@ -100,7 +101,8 @@ const char* const cardValues[] = { "0", "-1", "2147483647", "0.5", "T", "'RICE_9
                                    "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGH", "999", "'        '" };
 
 // The file damaged in the n-th way: bits flipped, cut short, or a card of a
-// header (one with an equals sign, before its END) given another value.
+// header given another value (a card of a value whose keyword begins with Z
+// or N: the compression's keywords and the axes).
 std::vector<char> Mutant( std::vector<char> bytes, int n, std::mt19937& random )
 {
    auto anywhere = [&] { return std::uniform_int_distribution<std::size_t>( 0, bytes.size() - 1 )( random ); };
@@ -115,9 +117,10 @@ std::vector<char> Mutant( std::vector<char> bytes, int n, std::mt19937& random )
       break;
    default:
    {
+      // The keywords that give sizes and coding, where the damage bites.
       std::vector<std::size_t> cards;
       for ( std::size_t at = 0; at + 80 <= bytes.size(); at += 80 )
-         if ( bytes[at + 8] == '=' )
+         if ( bytes[at + 8] == '=' && std::string_view( &bytes[at], 8 ).find_first_of( "ZN" ) == 0 )
             cards.push_back( at );
       const std::size_t at = cards[random() % cards.size()];
       std::string value = cardValues[random() % std::size( cardValues )];
