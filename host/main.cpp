@@ -57,8 +57,9 @@ const char* usageText =
    "--module PATH loads the module library at PATH instead of the Corvane-pxm.so\n"
    "beside this program. Progress goes to stderr; Ctrl+C aborts an execution.\n"
    "\n"
-   "testing aid: CORVANE_HOST_ABORT_AFTER=N in the environment presses Ctrl+C at the\n"
-   "N-th progress report (N >= 1).\n";
+   "testing aids: CORVANE_HOST_ABORT_AFTER=N in the environment presses Ctrl+C at the\n"
+   "N-th progress report (N >= 1); CORVANE_FITS_READER_FAULT=crash or hang makes the\n"
+   "child that reads a FITS file crash or hang once it has read the header.\n";
 
 const char* abortAfterVariable = "CORVANE_HOST_ABORT_AFTER";
 
