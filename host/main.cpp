@@ -12,6 +12,9 @@
 #include "files/AtomicFile.h"
 #include "files/TextFiles.h"
 #include "gui/GuiApplication.h"
+#include "imagefiles/FitsReaderChild.h"
+#include "imagefiles/FitsReaderProcess.h"
+#include "imagefiles/FitsReaderProtocol.h"
 #include "script/ScriptCommand.h"
 
 #include "platform/Error.h"
@@ -54,8 +57,9 @@ const char* usageText =
    "--module PATH loads the module library at PATH instead of the Corvane-pxm.so\n"
    "beside this program. Progress goes to stderr; Ctrl+C aborts an execution.\n"
    "\n"
-   "testing aid: CORVANE_HOST_ABORT_AFTER=N in the environment presses Ctrl+C at the\n"
-   "N-th progress report (N >= 1).\n";
+   "testing aids: CORVANE_HOST_ABORT_AFTER=N in the environment presses Ctrl+C at the\n"
+   "N-th progress report (N >= 1); CORVANE_FITS_READER_FAULT=crash or hang makes the\n"
+   "child that reads a FITS file crash or hang once it has read the header.\n";
 
 const char* abortAfterVariable = "CORVANE_HOST_ABORT_AFTER";
 
@@ -154,6 +158,10 @@ int Run( const CommandLine& line )
 
 int main( int argc, char** argv )
 {
+   // The child this program starts to read a FITS file (an internal command).
+   if ( argc > 1 && std::strcmp( argv[1], corvane_host::fits_reader::command ) == 0 )
+      return corvane_host::RunFitsReaderChild( argc, argv );
+   corvane_host::SetFitsReaderProgram( "/proc/self/exe" );
    try
    {
       corvane_host::Console::Instance().InstallSignalHandlers();

@@ -3,7 +3,7 @@
 # may (root). Anything else: say what is missing and let the build report it.
 set -euo pipefail
 packages=(g++ cmake make libgtest-dev libbenchmark-dev libcfitsio-dev libpng-dev nlohmann-json3-dev pkg-config python3
-          qt6-base-dev fonts-dejavu-core libmypaint-dev valgrind xvfb xdotool x11-apps)
+          qt6-base-dev fonts-dejavu-core libmypaint-dev valgrind xvfb xdotool x11-apps libcfitsio-bin)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

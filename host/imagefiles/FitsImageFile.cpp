@@ -6,6 +6,7 @@
 #include "imagefiles/FitsDataSum.h"
 #include "imagefiles/FitsDescriptorDriver.h"
 #include "imagefiles/PlioCode.h"
+#include "imagefiles/FitsReaderProcess.h"
 #include "imagefiles/RiceCode.h"
 #include "platform/Error.h"
 
@@ -100,11 +101,13 @@ public:
    fitsfile* Get() const { return m_file; }
 
    // The system's reason when a read or write of the file failed, else
-   // cfitsio's.
+   // cfitsio's; the library's running out of memory as std::bad_alloc.
    void Check( int status, const char* doing ) const
    {
       if ( status == 0 )
          return;
+      if ( status == MEMORY_ALLOCATION )
+         throw std::bad_alloc();
       const int systemError = LastDescriptorError();
       throw pcl::Error( "Cannot " + std::string( doing ) + " FITS file '" + m_path
                         + "': " + ( systemError != 0 ? std::strerror( systemError ) : FitsMessage( status ) ) );
@@ -174,20 +177,26 @@ void MoveToFirstImage( const FitsFile& file )
    throw pcl::Error( "Cannot read FITS file '" + file.Path() + "': it holds no image, only " + held + "." );
 }
 
-// Refuses an uncompressed image whose header claims more data than the file
-// holds after it, before anything is allocated for it.
+// Refuses an image whose header claims more data than the file holds after
+// it, before anything is allocated for it: the samples of an uncompressed
+// image, the table of tiles (and its heap) of a compressed one.
 void CheckDataSize( const FitsFile& file, int bitpix, const long* axes, int axisCount, int descriptor )
 {
    int status = 0;
-   if ( fits_is_compressed_image( file.Get(), &status ) )
-      return;
    LONGLONG headerStart = 0, dataStart = 0, dataEnd = 0;
    fits_get_hduaddrll( file.Get(), &headerStart, &dataStart, &dataEnd, &status );
    file.Check( status, "read" );
    uint64_t claimed = uint64_t( std::abs( bitpix ) / 8 );
    bool beyond64Bits = false;
-   for ( int i = 0; i < axisCount; ++i )
-      beyond64Bits |= __builtin_mul_overflow( claimed, uint64_t( axes[i] ), &claimed );
+   if ( fits_is_compressed_image( file.Get(), &status ) )
+   {
+      const FITSfile& table = *file.Get()->Fptr;
+      beyond64Bits = table.heapstart < 0 || table.heapsize < 0
+                     || __builtin_add_overflow( uint64_t( table.heapstart ), uint64_t( table.heapsize ), &claimed );
+   }
+   else
+      for ( int i = 0; i < axisCount; ++i )
+         beyond64Bits |= __builtin_mul_overflow( claimed, uint64_t( axes[i] ), &claimed );
    struct stat fileStatus = {};
    if ( fstat( descriptor, &fileStatus ) != 0 )
       throw pcl::Error( "Cannot read FITS file '" + file.Path() + "': " + std::strerror( errno ) );
@@ -233,6 +242,22 @@ long TileSamples( const FITSfile& layout, long index )
    return samples;
 }
 
+// The samples of a whole tile of a compressed image (its tiles at the
+// image's edges hold fewer), at most the image's; 0 for an image not
+// compressed.
+long LargestTileSamples( const FitsFile& file, long imageSamples )
+{
+   int status = 0;
+   if ( !fits_is_compressed_image( file.Get(), &status ) )
+      return 0;
+   const FITSfile& layout = *file.Get()->Fptr;
+   long samples = 1;
+   for ( int axis = 0; axis < layout.zndim; ++axis )
+      if ( layout.tilesize[axis] < 1 || __builtin_mul_overflow( samples, layout.tilesize[axis], &samples ) )
+         return imageSamples;
+   return std::min( samples, imageSamples );
+}
+
 // The FITS library decodes a Rice or PLIO-coded tile as far as the code
 // says, past the tile's bytes when they are damaged; so every tile's code is
 // walked first, and an image with a tile whose code needs more bytes than the
@@ -273,24 +298,31 @@ void RefuseDamagedRiceTiles( const FitsFile& file, int descriptor )
    }
 }
 
-// Picks the sample type whose encoding the file declares.
+// Calls f with the sample type of the encoding of that BITPIX, until f
+// takes one (returns true); false when none does.
 template <class F>
-bool DispatchFitsEncoding( int bitpix, double bzero, double bscale, F&& f )
+bool DispatchFitsBitpix( int bitpix, F&& f )
 {
    return [&]<class... Ts>( pcl::TypeList<Ts...> ) {
       return ( ... || ( [&] {
                  if constexpr ( Ts::isComplex )
                     return false;
                  else
-                 {
-                    constexpr FitsEncoding e = EncodingOf<Ts>();
-                    if ( e.bitpix != bitpix || e.bzero != bzero || bscale != 1 )
-                       return false;
-                    f( std::type_identity<Ts>{} );
-                    return true;
-                 }
+                    return EncodingOf<Ts>().bitpix == bitpix && f( std::type_identity<Ts>{} );
               }() ) );
    }( pcl::PixelTraitsList{} );
+}
+
+// Picks the sample type whose encoding the file declares.
+template <class F>
+bool DispatchFitsEncoding( int bitpix, double bzero, double bscale, F&& f )
+{
+   return DispatchFitsBitpix( bitpix, [&]<class P>( std::type_identity<P> type ) {
+      if ( EncodingOf<P>().bzero != bzero || bscale != 1 )
+         return false;
+      f( type );
+      return true;
+   } );
 }
 
 // A keyword's value as the shortest text that reads back to it.
@@ -306,33 +338,67 @@ pcl::ColorSpace ColorSpaceOfPlanes( long planes )
    return planes >= 3 ? pcl::ColorSpace::RGB : pcl::ColorSpace::Gray;
 }
 
-// The pixels of a width × height image of the given planes; running out of
-// memory is said in those terms.
 template <class P>
-pcl::GenericImage<P> AllocatedImage( const std::string& path, long width, long height, long planes )
+pcl::GenericImage<P> AdoptedImage( const FitsImageShape& shape, std::shared_ptr<void> memory )
 {
    pcl::GenericImage<P> pixels;
-   try
-   {
-      pixels.AllocateData( int( width ), int( height ), int( planes ), ColorSpaceOfPlanes( planes ) );
-   }
-   catch ( const std::bad_alloc& )
-   {
-      throw pcl::Error( "Not enough memory for a " + std::to_string( width ) + " x " + std::to_string( height )
-                        + " image with " + std::to_string( planes ) + ( planes == 1 ? " channel" : " channels" )
-                        + " ('" + path + "')." );
-   }
+   using sample = typename P::sample;
+   pixels.AdoptData( int( shape.width ), int( shape.height ), int( shape.planes ), ColorSpaceOfPlanes( shape.planes ),
+                     std::shared_ptr<sample>( memory, static_cast<sample*>( memory.get() ) ) );
    return pixels;
 }
 
+// The pixels of an image of that shape, in the memory given or in memory of
+// their own; running out of memory is said in those terms.
+template <class P>
+pcl::GenericImage<P> AllocatedImage( const std::string& path, const FitsImageShape& shape,
+                                     const FitsPixelMemory& memory )
+{
+   try
+   {
+      if ( memory )
+         return AdoptedImage<P>( shape, memory( shape ) );
+      pcl::GenericImage<P> pixels;
+      pixels.AllocateData( int( shape.width ), int( shape.height ), int( shape.planes ),
+                           ColorSpaceOfPlanes( shape.planes ) );
+      return pixels;
+   }
+   catch ( const std::bad_alloc& )
+   {
+      throw pcl::Error( "Not enough memory for a " + std::to_string( shape.width ) + " x "
+                        + std::to_string( shape.height ) + " image with " + std::to_string( shape.planes )
+                        + ( shape.planes == 1 ? " channel" : " channels" ) + " ('" + path + "')." );
+   }
+}
+
 } // namespace
+
+bool IsReadFitsEncoding( int bitpix )
+{
+   return DispatchFitsBitpix( bitpix, []( auto ) { return true; } );
+}
+
+pcl::ImageVariant AdoptedFitsImage( const FitsImageShape& shape, std::shared_ptr<void> memory )
+{
+   pcl::ImageVariant image;
+   DispatchFitsBitpix( shape.bitpix, [&]<class P>( std::type_identity<P> ) {
+      image = pcl::ImageVariant::Owning( AdoptedImage<P>( shape, std::move( memory ) ) );
+      return true;
+   } );
+   return image;
+}
 
 pcl::ImageVariant ReadFitsImage( const std::string& path )
 {
    const FileDescriptor descriptor = OpenRegularFile( path );
    if ( const std::string fault = FitsHeaderFault( descriptor.Get() ); !fault.empty() )
       throw pcl::Error( "Cannot read FITS file '" + path + "': " + fault );
-   FitsFile file( descriptor.Get(), path, FitsFile::Mode::Read );
+   return ReadFitsImageInChild( descriptor.Get(), path );
+}
+
+pcl::ImageVariant DecodeFitsImage( int descriptor, const std::string& path, const FitsPixelMemory& memory )
+{
+   FitsFile file( descriptor, path, FitsFile::Mode::Read );
    MoveToFirstImage( file );
    int status = 0, bitpix = 0, naxis = 0;
    long naxes[3] = { 0, 0, 0 };
@@ -343,17 +409,21 @@ pcl::ImageVariant ReadFitsImage( const std::string& path )
                         + " axes (a 2-D image or a 3-D stack of planes is required)." );
    const long planes = naxis == 3 ? naxes[2] : 1;
    constexpr long limit = std::numeric_limits<int>::max();
-   if ( naxes[0] < 1 || naxes[1] < 1 || planes < 1 || naxes[0] > limit || naxes[1] > limit || planes > limit )
+   long samples = 0;
+   if ( naxes[0] < 1 || naxes[1] < 1 || planes < 1 || naxes[0] > limit || naxes[1] > limit || planes > limit
+        || __builtin_mul_overflow( naxes[0], naxes[1], &samples ) || __builtin_mul_overflow( samples, planes, &samples )
+        || samples > std::numeric_limits<long>::max() / 8 )
       throw pcl::Error( "Unsupported FITS image in '" + path + "': empty or oversized axes." );
-   CheckDataSize( file, bitpix, naxes, naxis, descriptor.Get() );
-   RefuseDataSumMismatch( file.Get(), descriptor.Get(), path );
-   RefuseDamagedRiceTiles( file, descriptor.Get() );
+   CheckDataSize( file, bitpix, naxes, naxis, descriptor );
+   RefuseDataSumMismatch( file.Get(), descriptor, path );
+   RefuseDamagedRiceTiles( file, descriptor );
 
    const double bzero = file.KeywordOr( "BZERO", 0 );
    const double bscale = file.KeywordOr( "BSCALE", 1 );
    pcl::ImageVariant image;
    const bool known = DispatchFitsEncoding( bitpix, bzero, bscale, [&]<class P>( std::type_identity<P> ) {
-      pcl::GenericImage<P> pixels = AllocatedImage<P>( path, naxes[0], naxes[1], planes );
+      const FitsImageShape shape{ bitpix, naxes[0], naxes[1], planes, LargestTileSamples( file, samples ) };
+      pcl::GenericImage<P> pixels = AllocatedImage<P>( path, shape, memory );
       for ( int c = 0; c < pixels.NumberOfChannels(); ++c )
       {
          long first[3] = { 1, 1, c + 1 };

@@ -45,20 +45,26 @@ public:
    // New private pixels of this geometry, not initialised.
    void AllocateData( int width, int height, int numberOfChannels, pcl::ColorSpace colorSpace )
    {
-      if ( width < 0 || height < 0 || numberOfChannels < 0 )
-         throw Error( "Invalid image geometry." );
-      if ( numberOfChannels > 0 && numberOfChannels < (colorSpace == ColorSpace::Gray ? 1 : 3) )
-         throw Error( "Too few channels for the color space." );
+      CheckGeometry( width, height, numberOfChannels, colorSpace );
+      auto data = std::make_shared<PixelStorage>();
+      data->Allocate( size_t( width ) * size_t( height ), numberOfChannels );
+      SetData( std::move( data ), width, height, numberOfChannels, colorSpace );
+   }
+
+   // Makes this image the samples at memory, channel after channel, each of
+   // width × height samples, which memory's owner keeps (a mapping of shared
+   // memory, say) until the last image sharing them goes. Writers copy them
+   // first as they copy any shared pixels.
+   void AdoptData( int width, int height, int numberOfChannels, pcl::ColorSpace colorSpace,
+                   std::shared_ptr<sample> memory )
+   {
+      CheckGeometry( width, height, numberOfChannels, colorSpace );
       auto data = std::make_shared<PixelStorage>();
       const size_t area = size_t( width ) * size_t( height );
-      data->planes.reserve( numberOfChannels );
       for ( int c = 0; c < numberOfChannels; ++c )
-         data->planes.emplace_back( new sample[area] );
-      m_data = std::move( data );
-      m_width = width;
-      m_height = height;
-      m_numberOfChannels = numberOfChannels;
-      m_colorSpace = colorSpace;
+         data->planes.push_back( memory.get() + c * area );
+      data->adopted = std::move( memory );
+      SetData( std::move( data ), width, height, numberOfChannels, colorSpace );
    }
 
    size_t NumberOfPixels() const { return size_t( m_width ) * size_t( m_height ); }
@@ -73,11 +79,11 @@ public:
    bool IsUnique() const { return !m_data || m_data.use_count() == 1; }
    bool SharesDataWith( const GenericImage& other ) const { return m_data && m_data == other.m_data; }
 
-   const sample* PixelData( int channel ) const { return m_data->planes[channel].get(); }
+   const sample* PixelData( int channel ) const { return m_data->planes[channel]; }
    sample* PixelData( int channel )
    {
       EnsureUnique();
-      return m_data->planes[channel].get();
+      return m_data->planes[channel];
    }
 
    const sample& operator()( int x, int y, int channel = 0 ) const
@@ -97,7 +103,7 @@ public:
       GenericImage copy;
       copy.AllocateData( rect.Width(), rect.Height(), source.NumberOfChannels(), source.ColorSpace() );
       for ( int c = 0; c < source.NumberOfChannels(); ++c )
-         CopyRows( source.PixelData( c ), source.Width(), rect, copy.m_data->planes[c].get(), copy.Width(), {} );
+         CopyRows( source.PixelData( c ), source.Width(), rect, copy.m_data->planes[c], copy.Width(), {} );
       *this = std::move( copy );
    }
 
@@ -150,6 +156,26 @@ public:
    }
 
 private:
+   struct PixelStorage;
+
+   static void CheckGeometry( int width, int height, int numberOfChannels, pcl::ColorSpace colorSpace )
+   {
+      if ( width < 0 || height < 0 || numberOfChannels < 0 )
+         throw Error( "Invalid image geometry." );
+      if ( numberOfChannels > 0 && numberOfChannels < (colorSpace == ColorSpace::Gray ? 1 : 3) )
+         throw Error( "Too few channels for the color space." );
+   }
+
+   void SetData( std::shared_ptr<PixelStorage> data, int width, int height, int numberOfChannels,
+                 pcl::ColorSpace colorSpace )
+   {
+      m_data = std::move( data );
+      m_width = width;
+      m_height = height;
+      m_numberOfChannels = numberOfChannels;
+      m_colorSpace = colorSpace;
+   }
+
    void CheckInside( const Rect& rect ) const
    {
       if ( rect.x0 < 0 || rect.y0 < 0 || rect.x0 > rect.x1 || rect.y0 > rect.y1 || rect.x1 > m_width
@@ -167,19 +193,31 @@ private:
                       to + size_t( position.y + y ) * toWidth + position.x );
    }
 
+   // The planes, each allocated on its own (owned) or all in one block of
+   // memory that another owner keeps (adopted).
    struct PixelStorage
    {
-      std::vector<std::unique_ptr<sample[]>> planes;
+      std::vector<sample*> planes;
+      std::vector<std::unique_ptr<sample[]>> owned;
+      std::shared_ptr<sample> adopted;
+
+      void Allocate( size_t area, int numberOfChannels )
+      {
+         owned.reserve( numberOfChannels );
+         planes.reserve( numberOfChannels );
+         for ( int c = 0; c < numberOfChannels; ++c )
+         {
+            owned.emplace_back( new sample[area] );
+            planes.push_back( owned.back().get() );
+         }
+      }
 
       std::shared_ptr<PixelStorage> Clone( size_t area ) const
       {
          auto copy = std::make_shared<PixelStorage>();
-         copy->planes.reserve( planes.size() );
-         for ( const auto& plane : planes )
-         {
-            copy->planes.emplace_back( new sample[area] );
-            std::copy_n( plane.get(), area, copy->planes.back().get() );
-         }
+         copy->Allocate( area, int( planes.size() ) );
+         for ( size_t c = 0; c < planes.size(); ++c )
+            std::copy_n( planes[c], area, copy->planes[c] );
          return copy;
       }
    };

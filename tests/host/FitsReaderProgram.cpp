@@ -1,0 +1,11 @@
+// The host tests read FITS files as corvane-host does, in a child process
+// running the built corvane-host.
+
+#include "imagefiles/FitsReaderProcess.h"
+
+namespace
+{
+
+const bool readerProgramSet = ( corvane_host::SetFitsReaderProgram( CORVANE_HOST_PROGRAM ), true );
+
+} // namespace
