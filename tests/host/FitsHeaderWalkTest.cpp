@@ -100,12 +100,13 @@ private:
    // leading zero or with a comment after it.
    std::string Integer( int value )
    {
+      const std::string digits = std::to_string( value );
       switch ( value < 0 ? 5 : Pick( 0, 5 ) )
       {
-      case 0: return "+" + std::to_string( value );
-      case 1: return "0" + std::to_string( value );
-      case 2: return std::to_string( value ) + " / a comment";
-      default: return std::to_string( value );
+      case 0: return std::string( "+" ).append( digits );
+      case 1: return std::string( "0" ).append( digits );
+      case 2: return digits + " / a comment";
+      default: return digits;
       }
    }
 
