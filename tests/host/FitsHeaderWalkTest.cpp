@@ -121,7 +121,7 @@ private:
          for ( const std::string& card :
                { Card( "BITPIX", "8" ), Card( "NAXIS", "2" ), Card( "NAXIS1", Integer( width ) ),
                  Card( "NAXIS2", Integer( rows ) ), Card( "PCOUNT", Integer( heap ) ), Card( "GCOUNT", "1" ),
-                 Card( "TFIELDS", "1" ), Card( "TFORM1", "'" + std::to_string( width ) + "A'" ) } )
+                 Card( "TFIELDS", "1" ), Card( "TFORM1", std::string( "'" ).append( std::to_string( width ) ).append( "A'" ) ) } )
             cards.push_back( card );
          bytes = int64_t( width ) * rows + heap;
       }
