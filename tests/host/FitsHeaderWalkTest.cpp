@@ -37,7 +37,7 @@ using fits_test::Raw;
 class FileMaker
 {
 public:
-   explicit FileMaker( uint32_t seed ) : m_random( seed ) {}
+   explicit FileMaker( uint32_t randomStart ) : m_random( randomStart ) {}
 
    std::string File()
    {
