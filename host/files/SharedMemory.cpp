@@ -54,7 +54,7 @@ std::shared_ptr<void> SizeAndMapSharedMemory( int descriptor, std::size_t bytes 
          return nullptr;
       throw std::bad_alloc();
    }
-   std::shared_ptr<void> mapping = Mapped( descriptor, bytes, 0 );
+   std::shared_ptr<void> mapping = Mapped( descriptor, bytes, MAP_POPULATE );
    if ( mapping == nullptr )
       throw std::bad_alloc();
    return mapping;

@@ -388,12 +388,12 @@ pcl::ImageVariant AdoptedFitsImage( const FitsImageShape& shape, std::shared_ptr
    return image;
 }
 
-pcl::ImageVariant ReadFitsImage( const std::string& path )
+pcl::ImageVariant ReadFitsImage( const std::string& path, const FitsReadWaiting& waiting )
 {
    const FileDescriptor descriptor = OpenRegularFile( path );
    if ( const std::string fault = FitsHeaderFault( descriptor.Get() ); !fault.empty() )
       throw pcl::Error( "Cannot read FITS file '" + path + "': " + fault );
-   return ReadFitsImageInChild( descriptor.Get(), path );
+   return ReadFitsImageInChild( descriptor.Get(), path, waiting );
 }
 
 pcl::ImageVariant DecodeFitsImage( int descriptor, const std::string& path, const FitsPixelMemory& memory )

@@ -28,7 +28,12 @@ class AtomicFile;
 // of the FITS library on a damaged file (a crash, a hang, runaway memory)
 // ends as a read error of that file: "Cannot read FITS file 'PATH': damaged
 // or unreadable data." with its cause.
-pcl::ImageVariant ReadFitsImage( const std::string& path );
+//
+// While the child decodes, `waiting` (when given) is called about ten times a
+// second: a GUI handles its events there. When it returns true the child is
+// ended and the read fails with pcl::ProcessAborted.
+using FitsReadWaiting = std::function<bool()>;
+pcl::ImageVariant ReadFitsImage( const std::string& path, const FitsReadWaiting& waiting = {} );
 
 // The sample encoding (its BITPIX) and geometry of a FITS image about to be
 // decoded, and the samples of its largest tile (0 when not compressed).

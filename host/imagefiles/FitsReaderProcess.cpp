@@ -42,6 +42,7 @@ struct Reply
    std::string text;
    std::optional<FitsImageShape> shape;
    bool timedOut = false;
+   bool aborted = false;  // ended as `waiting` asked
    long seconds = fits_reader::headerSeconds;
    // The samples sent in the reply itself, and how many bytes of them came.
    std::shared_ptr<void> samples;
@@ -87,22 +88,39 @@ std::pair<char*, std::size_t> NextPlace( Reply& reply, char* buffer, std::size_t
    return { buffer, size };
 }
 
+// How often `waiting` is called while the child works.
+constexpr auto waitingInterval = std::chrono::milliseconds( 100 );
+
 // Reads the child's reply until it closes the pipe, ending the child when
-// its time has passed or the reply grows beyond any it writes.
-Reply ReadReply( int pipe, ChildProcess& child )
+// its time has passed, the reply grows beyond any it writes, or `waiting`
+// asks for it.
+Reply ReadReply( int pipe, ChildProcess& child, const FitsReadWaiting& waiting )
 {
    Reply reply;
    const Clock::time_point start = Clock::now();
+   Clock::time_point nextWaiting = start + waitingInterval;
    char buffer[4096];
    for ( ;; )
    {
-      const auto left = start + std::chrono::seconds( reply.seconds ) - Clock::now();
-      const long milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>( left ).count();
+      const Clock::time_point now = Clock::now();
+      if ( waiting && now >= nextWaiting )
+      {
+         nextWaiting = now + waitingInterval;
+         if ( waiting() )
+         {
+            reply.aborted = true;
+            child.Kill();
+            return reply;
+         }
+      }
+      const auto deadline = std::min( start + std::chrono::seconds( reply.seconds ),
+                                      waiting ? nextWaiting : Clock::time_point::max() );
+      const long milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>( deadline - now ).count();
       pollfd waited = { pipe, POLLIN, 0 };
       const int ready = milliseconds > 0 ? poll( &waited, 1, int( std::min( milliseconds, 1000L ) ) ) : 0;
       if ( ready < 0 && errno == EINTR )
          continue;
-      if ( ready == 0 && milliseconds > 1000 )
+      if ( ready == 0 && Clock::now() < start + std::chrono::seconds( reply.seconds ) )
          continue;
       if ( ready == 0 )
       {
@@ -174,7 +192,7 @@ void SetFitsReaderProgram( const std::string& path )
    Program() = path;
 }
 
-pcl::ImageVariant ReadFitsImageInChild( int descriptor, const std::string& path )
+pcl::ImageVariant ReadFitsImageInChild( int descriptor, const std::string& path, const FitsReadWaiting& waiting )
 {
    const std::string& program = Program();
    if ( program.empty() )
@@ -192,9 +210,11 @@ pcl::ImageVariant ReadFitsImageInChild( int descriptor, const std::string& path 
                             { memory.Descriptor(), fits_reader::memoryDescriptor },
                             { writeEnd.Get(), fits_reader::replyDescriptor } } );
       writeEnd.Close();
-      reply = ReadReply( readEnd.Get(), child );
+      reply = ReadReply( readEnd.Get(), child, waiting );
       end = child.Wait();
    }
+   if ( reply.aborted )
+      throw pcl::ProcessAborted();
    const bool complete = !reply.timedOut && end.ExitedCleanly() && reply.shape;
    if ( complete && AfterShape( reply ) == fits_reader::doneLine )
       return ImageOfReply( reply, memory, path );

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "imagefiles/FitsImageFile.h"
+
 #include "platform/ImageVariant.h"
 
 #include <string>
@@ -19,7 +21,8 @@ void SetFitsReaderProgram( const std::string& path );
 // that fails to read the file gives its error unchanged; one that dies by a
 // signal, passes its limits or time, or replies out of turn gives
 // "Cannot read FITS file 'PATH': damaged or unreadable data (CAUSE)." The
-// child is ended and reaped before this returns, whatever happens.
-pcl::ImageVariant ReadFitsImageInChild( int descriptor, const std::string& path );
+// child is ended and reaped before this returns, whatever happens; when
+// `waiting` asks for it (see ReadFitsImage), with pcl::ProcessAborted.
+pcl::ImageVariant ReadFitsImageInChild( int descriptor, const std::string& path, const FitsReadWaiting& waiting );
 
 } // namespace corvane_host
