@@ -12,8 +12,8 @@
 #include "files/AtomicFile.h"
 #include "files/TextFiles.h"
 #include "gui/GuiApplication.h"
+#include "imagefiles/FitsReadJob.h"
 #include "imagefiles/FitsReaderChild.h"
-#include "imagefiles/FitsReaderProcess.h"
 #include "imagefiles/FitsReaderProtocol.h"
 #include "script/ScriptCommand.h"
 
@@ -143,6 +143,10 @@ int Run( const CommandLine& line )
       return RunInfo( line );
    if ( line.command == "instance" )
       return RunInstance( line );
+   // The commands that read FITS files start the reader process now, so that
+   // it starts while this program does.
+   if ( line.command == "execute" || line.command == "gui" || line.command == "script" )
+      corvane_host::StartFitsReader();
    if ( line.command == "execute" )
       return corvane_host::RunExecute( line );
    if ( line.command == "demo" )

@@ -393,7 +393,7 @@ pcl::ImageVariant ReadFitsImage( const std::string& path, const FitsReadWaiting&
    const FileDescriptor descriptor = OpenRegularFile( path );
    if ( const std::string fault = FitsHeaderFault( descriptor.Get() ); !fault.empty() )
       throw pcl::Error( "Cannot read FITS file '" + path + "': " + fault );
-   return ReadFitsImageInChild( descriptor.Get(), path, waiting );
+   return ReadFitsImageInWorker( descriptor.Get(), path, waiting );
 }
 
 pcl::ImageVariant DecodeFitsImage( int descriptor, const std::string& path, const FitsPixelMemory& memory )

@@ -24,13 +24,13 @@ class AtomicFile;
 // the memory.
 //
 // The checks of the path and of the compressed headers run here; the
-// decoding runs in a child process (see FitsReaderProcess), so that a fault
+// decoding runs in another process (see FitsReaderProcess), so that a fault
 // of the FITS library on a damaged file (a crash, a hang, runaway memory)
 // ends as a read error of that file: "Cannot read FITS file 'PATH': damaged
 // or unreadable data." with its cause.
 //
-// While the child decodes, `waiting` (when given) is called about ten times a
-// second: a GUI handles its events there. When it returns true the child is
+// While the file is decoded, `waiting` (when given) is called about ten times a
+// second: a GUI handles its events there. When it returns true the worker is
 // ended and the read fails with pcl::ProcessAborted.
 using FitsReadWaiting = std::function<bool()>;
 pcl::ImageVariant ReadFitsImage( const std::string& path, const FitsReadWaiting& waiting = {} );
@@ -53,7 +53,7 @@ struct FitsImageShape
 using FitsPixelMemory = std::function<std::shared_ptr<void>( const FitsImageShape& )>;
 
 // Decodes the first image of the open FITS file descriptor in this process,
-// with the FITS library: the reader child's work, and the reference the
+// with the FITS library: the reader's workers' work, and the reference the
 // benchmarks measure it against. Its samples go into the memory `memory`
 // gives (adopted by the image), or into memory of its own without it.
 pcl::ImageVariant DecodeFitsImage( int descriptor, const std::string& path, const FitsPixelMemory& memory = {} );

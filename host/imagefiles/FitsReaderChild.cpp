@@ -1,36 +1,23 @@
 #include "imagefiles/FitsReaderChild.h"
 
-#include "files/SharedMemory.h"
-#include "imagefiles/FitsImageFile.h"
+#include "files/SocketMessages.h"
 #include "imagefiles/FitsReaderProtocol.h"
+#include "imagefiles/FitsReaderWorker.h"
 
-#include "platform/Error.h"
-
-#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <new>
 #include <string>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
-
-// AddressSanitizer's builds, as GCC and Clang say so.
-#if defined( __has_feature )
-#if __has_feature( address_sanitizer )
-#define CORVANE_ADDRESS_SANITIZER
-#endif
-#endif
-#if defined( __SANITIZE_ADDRESS__ )
-#define CORVANE_ADDRESS_SANITIZER
-#endif
 
 namespace corvane_host
 {
@@ -38,128 +25,194 @@ namespace corvane_host
 namespace
 {
 
-// The address space this process holds now.
-std::size_t AddressSpaceInUse()
+constexpr int hostSocket = fits_reader::requestDescriptor;
+
+// Where a worker keeps its socket to the reader while it waits for its file,
+// and the write end of its lifeline: a pipe whose read end the reader
+// watches, which closes as the worker ends.
+constexpr int lifelineDescriptor = fits_reader::replyDescriptor + 1;
+constexpr int jobDescriptor = lifelineDescriptor + 1;
+
+// What a read request asks: the file's path and the fault testing aid's word.
+struct ReadRequest
 {
-   std::ifstream statm( "/proc/self/statm" );
-   std::size_t pages = 0;
-   statm >> pages;
-   return pages * std::size_t( sysconf( _SC_PAGESIZE ) );
+   std::string path;
+   std::string fault;
+};
+
+// "read", the word and the path on three lines, with three descriptors.
+std::optional<ReadRequest> ParseReadRequest( const SocketMessage& message )
+{
+   const std::string& text = message.text;
+   const std::size_t first = text.find( '\n' );
+   const std::size_t second = first == std::string::npos ? first : text.find( '\n', first + 1 );
+   if ( second == std::string::npos || text.compare( 0, first, fits_reader::readRequest ) != 0
+        || message.descriptors.size() != 3 )
+      return std::nullopt;
+   return ReadRequest{ text.substr( second + 1 ), text.substr( first + 1, second - first - 1 ) };
 }
 
-// Holds a resource to `soft` (never above a limit this process was given)
-// and, once final, to `hard` too, so that it cannot be raised again. Before
-// that, the limit for the decoding can still be set.
-void HoldLimit( int resource, rlim_t soft, rlim_t hard, bool final )
+void Answer( const std::string& text )
 {
-   rlimit limit = {};
-   getrlimit( resource, &limit );
-   limit.rlim_cur = std::min( soft, limit.rlim_max );
-   if ( final )
-      limit.rlim_max = std::min( hard, limit.rlim_max );
-   setrlimit( resource, &limit );
+   if ( !SendSocketMessage( hostSocket, text ) )
+      _exit( 0 );  // the host has gone
 }
 
-// AddressSanitizer reserves terabytes of address space for its bookkeeping
-// as the program starts, so its builds go without an address space limit.
-void LimitAddressSpace( std::size_t bytes, bool final )
+// Places each descriptor at its number, none overwriting another still to
+// be placed; ends the process when the system refuses.
+void PlaceDescriptors( const std::vector<int>& descriptors, const std::vector<int>& numbers )
 {
-#if !defined( CORVANE_ADDRESS_SANITIZER )
-   HoldLimit( RLIMIT_AS, rlim_t( bytes ), rlim_t( bytes ), final );
-#else
-   (void)bytes;
-   (void)final;
-#endif
-}
-
-// Processor time: SIGXCPU at `seconds`, SIGKILL a second later once final.
-void LimitProcessorTime( long seconds, bool final )
-{
-   HoldLimit( RLIMIT_CPU, rlim_t( seconds ), rlim_t( seconds + 1 ), final );
-}
-
-void WriteReply( const char* bytes, std::size_t size )
-{
-   std::size_t done = 0;
-   while ( done < size )
-   {
-      const ssize_t n = write( fits_reader::replyDescriptor, bytes + done, size - done );
-      if ( n < 0 && errno == EINTR )
-         continue;
-      if ( n <= 0 )
+   constexpr int above = 64;
+   std::vector<int> lifted;
+   for ( int descriptor : descriptors )
+      lifted.push_back( fcntl( descriptor, F_DUPFD, above ) );
+   for ( std::size_t i = 0; i < lifted.size(); ++i )
+      if ( lifted[i] < 0 || dup2( lifted[i], numbers[i] ) != numbers[i] )
          _exit( 1 );
-      done += std::size_t( n );
+   for ( int descriptor : lifted )
+      close( descriptor );
+}
+
+// A worker forked ahead of its file, set up and waiting for it, so that a
+// read does not wait for the fork.
+struct Spare
+{
+   pid_t id = -1;
+   FileDescriptor job;       // hands it the file
+   FileDescriptor lifeline;  // read end
+};
+
+// In the forked worker: ends with the reader, warms up what a decoding
+// touches (a fork shares memory until written), waits for its file, then
+// holds the file, memory and reply at their numbers, the lifeline above
+// them, and nothing else, and reads it.
+[[noreturn]] void RunSpare( int job, int lifeline, pid_t reader )
+{
+   prctl( PR_SET_PDEATHSIG, SIGKILL );
+   if ( getppid() != reader )
+      _exit( 1 );
+   PlaceDescriptors( { lifeline, job }, { lifelineDescriptor, jobDescriptor } );
+   close_range( fits_reader::fileDescriptor, fits_reader::replyDescriptor, 0 );
+   close_range( jobDescriptor + 1, ~0U, 0 );
+   WarmUpFitsReading();
+   const std::size_t startSize = AddressSpaceInUse();
+   std::optional<SocketMessage> message = ReceiveSocketMessage( jobDescriptor );
+   if ( !message )
+      _exit( 0 );  // the reader has gone
+   std::optional<ReadRequest> request = ParseReadRequest( *message );
+   if ( !request )
+      _exit( 1 );
+   std::vector<int> handed;
+   for ( const FileDescriptor& descriptor : message->descriptors )
+      handed.push_back( descriptor.Get() );
+   PlaceDescriptors( handed, { fits_reader::fileDescriptor, fits_reader::memoryDescriptor,
+                               fits_reader::replyDescriptor } );
+   close_range( jobDescriptor, ~0U, 0 );
+   RunFitsReaderWorker( request->path, request->fault, startSize );
+}
+
+// Forks the next spare worker; none when the system refuses.
+std::optional<Spare> ForkSpare()
+{
+   int job[2], lifeline[2];
+   if ( socketpair( AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, job ) != 0 )
+      return std::nullopt;
+   FileDescriptor jobOurs( job[0] ), jobTheirs( job[1] );
+   if ( pipe2( lifeline, O_CLOEXEC ) != 0 )
+      return std::nullopt;
+   FileDescriptor lifelineOurs( lifeline[0] ), lifelineTheirs( lifeline[1] );
+   const pid_t reader = getpid();
+   const pid_t id = fork();
+   if ( id == 0 )
+      RunSpare( jobTheirs.Get(), lifelineTheirs.Get(), reader );
+   if ( id < 0 )
+      return std::nullopt;
+   return Spare{ id, std::move( jobOurs ), std::move( lifelineOurs ) };
+}
+
+// Reaps a worker that has ended or is about to, and its status.
+int Reaped( pid_t worker )
+{
+   int status = 0;
+   while ( waitpid( worker, &status, 0 ) < 0 )
+      if ( errno != EINTR )
+         _exit( 1 );
+   return status;
+}
+
+// Waits for the worker's end, ending it when the host asks, then says how it
+// ended. The host's leaving ends the worker and the reader.
+void WatchWorker( pid_t worker, int lifeline )
+{
+   for ( ;; )
+   {
+      pollfd waited[2] = { { hostSocket, POLLIN, 0 }, { lifeline, POLLIN, 0 } };
+      if ( poll( waited, 2, -1 ) < 0 )
+      {
+         if ( errno == EINTR )
+            continue;
+         break;
+      }
+      if ( waited[1].revents != 0 )
+         break;
+      const std::optional<SocketMessage> request = ReceiveSocketMessage( hostSocket, 0 );
+      if ( !request )
+      {
+         kill( worker, SIGKILL );
+         _exit( 0 );
+      }
+      if ( request->text == fits_reader::killRequest )
+         kill( worker, SIGKILL );
    }
+   Answer( fits_reader::EndedAnswer( Reaped( worker ) ) );
 }
 
-void WriteReply( const std::string& text )
+// Hands the request to the spare worker (it is forked again when it has
+// gone) and watches it to its end; the next spare is forked once it has
+// ended, so that the fork takes no time from the worker.
+void Serve( SocketMessage& request, std::optional<Spare>& spare )
 {
-   WriteReply( text.data(), text.size() );
-}
-
-// Testing aid: CORVANE_FITS_READER_FAULT=crash|hang in the environment makes
-// the child crash (SIGSEGV) or hang once it has read the header, as a damaged
-// file may make the FITS library do.
-void ApplyFaultTestingAid()
-{
-   const char* fault = std::getenv( "CORVANE_FITS_READER_FAULT" );
-   if ( fault == nullptr )
+   std::vector<int> handed;
+   for ( const FileDescriptor& descriptor : request.descriptors )
+      handed.push_back( descriptor.Get() );
+   bool sent = false;
+   for ( int attempt = 0; attempt < 2 && !sent; ++attempt )
+   {
+      if ( !spare )
+         spare = ForkSpare();
+      sent = spare && SendSocketMessage( spare->job.Get(), request.text, handed );
+      if ( spare && !sent )
+      {
+         kill( spare->id, SIGKILL );
+         Reaped( spare->id );
+         spare.reset();
+      }
+   }
+   request.descriptors.clear();
+   if ( !sent )
+   {
+      Answer( std::string( fits_reader::errorPrefix ) + "the system cannot start a worker" );
       return;
-   if ( std::strcmp( fault, "crash" ) == 0 )
-   {
-      // As the program crashes, not as a sanitizer reports a crash.
-      std::signal( SIGSEGV, SIG_DFL );
-      std::raise( SIGSEGV );
    }
-   if ( std::strcmp( fault, "hang" ) == 0 )
-      for ( ;; )
-         pause();
+   Spare worker = std::move( *spare );
+   worker.job.Close();
+   Answer( fits_reader::startedAnswer );
+   WatchWorker( worker.id, worker.lifeline.Get() );
+   spare = ForkSpare();
 }
 
-// Reads the file into the shared memory: the rest of the reply (the samples
-// themselves already written when they could not go there), or the error
-// that ended the reading.
-std::string ReadIntoSharedMemory( const std::string& path, std::size_t startSize )
+// Settings every worker inherits: no core dumps; the file-size limit, which
+// holds the shared memory too, as far as it may go, and then an error
+// rather than SIGXFSZ.
+void SetWorkersLimits()
 {
-   std::size_t limit = startSize + fits_reader::headerRoom;
-   // The samples, when they go in the reply rather than the shared memory.
-   std::shared_ptr<void> ownSamples;
-   std::size_t bytes = 0;
-   try
-   {
-      DecodeFitsImage( fits_reader::fileDescriptor, path, [&]( const FitsImageShape& shape ) {
-         ApplyFaultTestingAid();
-         WriteReply( fits_reader::ShapeLine( shape ) );
-         bytes = shape.Bytes();
-         limit = startSize + bytes + fits_reader::DecodingRoom( shape );
-         LimitAddressSpace( limit, true );
-         LimitProcessorTime( fits_reader::Seconds( shape ), true );
-         std::shared_ptr<void> shared = SizeAndMapSharedMemory( fits_reader::memoryDescriptor, bytes );
-         if ( shared != nullptr )
-            return shared;
-         ownSamples.reset( ::operator new( bytes > 0 ? bytes : 1 ), []( void* p ) { ::operator delete( p ); } );
-         return ownSamples;
-      } );
-      if ( ownSamples == nullptr )
-         return fits_reader::doneLine;
-      WriteReply( fits_reader::samplesLine );
-      WriteReply( static_cast<const char*>( ownSamples.get() ), bytes );
-      return {};
-   }
-   catch ( const pcl::Error& error )
-   {
-      return fits_reader::errorPrefix + error.Message();
-   }
-   catch ( const std::bad_alloc& )
-   {
-      return fits_reader::errorPrefix
-             + UnreadableFitsData( path, "it needed more than " + std::to_string( limit / fits_reader::mebibyte )
-                                            + " MiB" ).Message();
-   }
-   catch ( const std::exception& error )
-   {
-      return fits_reader::errorPrefix + UnreadableFitsData( path, error.what() ).Message();
-   }
+   const rlimit noCore = { 0, 0 };
+   setrlimit( RLIMIT_CORE, &noCore );
+   rlimit fileSize = {};
+   getrlimit( RLIMIT_FSIZE, &fileSize );
+   fileSize.rlim_cur = fileSize.rlim_max;
+   setrlimit( RLIMIT_FSIZE, &fileSize );
+   std::signal( SIGXFSZ, SIG_IGN );
 }
 
 } // namespace
@@ -167,9 +220,12 @@ std::string ReadIntoSharedMemory( const std::string& path, std::size_t startSize
 int RunFitsReaderChild( int argc, char** argv )
 {
    pid_t host = 0;
-   const char* hostText = argc == 4 ? argv[2] : "";
+   const char* hostText = argc == 3 ? argv[2] : "";
    const auto [end, error] = std::from_chars( hostText, hostText + std::strlen( hostText ), host );
-   if ( argc != 4 || error != std::errc() || *end != '\0' || fcntl( fits_reader::replyDescriptor, F_GETFD ) < 0 )
+   int type = 0;
+   socklen_t length = sizeof( type );
+   if ( argc != 3 || error != std::errc() || *end != '\0'
+        || getsockopt( hostSocket, SOL_SOCKET, SO_TYPE, &type, &length ) != 0 || type != SOCK_SEQPACKET )
    {
       std::fputs( "corvane-host: internal-fits-reader is started by corvane-host itself\n", stderr );
       return 2;
@@ -178,21 +234,20 @@ int RunFitsReaderChild( int argc, char** argv )
    prctl( PR_SET_PDEATHSIG, SIGKILL );
    if ( getppid() != host )
       _exit( 1 );
-   close_range( fits_reader::replyDescriptor + 1, ~0U, 0 );
-   const rlimit noCore = { 0, 0 };
-   setrlimit( RLIMIT_CORE, &noCore );
-   // The file-size limit holds the shared memory too: as far as it may go,
-   // and then an error rather than SIGXFSZ.
-   rlimit fileSize = {};
-   getrlimit( RLIMIT_FSIZE, &fileSize );
-   fileSize.rlim_cur = fileSize.rlim_max;
-   setrlimit( RLIMIT_FSIZE, &fileSize );
-   std::signal( SIGXFSZ, SIG_IGN );
-   const std::size_t startSize = AddressSpaceInUse();
-   LimitAddressSpace( startSize + fits_reader::headerRoom, false );
-   LimitProcessorTime( fits_reader::headerSeconds, false );
-   WriteReply( ReadIntoSharedMemory( argv[3], startSize ) );
-   _exit( 0 );
+   close_range( hostSocket + 1, ~0U, 0 );
+   SetWorkersLimits();
+   WarmUpFitsReading();
+   std::optional<Spare> spare = ForkSpare();
+   for ( ;; )
+   {
+      std::optional<SocketMessage> message = ReceiveSocketMessage( hostSocket );
+      if ( !message )
+         _exit( 0 );
+      if ( ParseReadRequest( *message ) )
+         Serve( *message, spare );
+      else
+         Answer( std::string( fits_reader::errorPrefix ) + "the request was malformed" );
+   }
 }
 
 } // namespace corvane_host

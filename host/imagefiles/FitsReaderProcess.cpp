@@ -1,8 +1,8 @@
 #include "imagefiles/FitsReaderProcess.h"
 
-#include "files/ChildProcess.h"
 #include "files/RegularFiles.h"
 #include "files/SharedMemory.h"
+#include "imagefiles/FitsReadJob.h"
 #include "imagefiles/FitsReaderProtocol.h"
 
 #include "platform/Error.h"
@@ -24,19 +24,12 @@ namespace corvane_host
 namespace
 {
 
-// A function's own, so that a test's static initialiser may set it first.
-std::string& Program()
-{
-   static std::string program;
-   return program;
-}
-
 using Clock = std::chrono::steady_clock;
 
-// A reply longer than this is not one the child writes.
+// A reply longer than this is not one the worker writes.
 constexpr std::size_t replyLimit = 64 * 1024;
 
-// What the child said, and whether it had to be ended for taking too long.
+// What the worker said, and whether it had to be ended for taking too long.
 struct Reply
 {
    std::string text;
@@ -50,7 +43,7 @@ struct Reply
 };
 
 // The reply's first line, once it is whole, tells the image's shape and so
-// the time the child may take.
+// the time the worker may take.
 void TakeShape( Reply& reply )
 {
    const std::size_t end = reply.text.find( '\n' );
@@ -88,13 +81,13 @@ std::pair<char*, std::size_t> NextPlace( Reply& reply, char* buffer, std::size_t
    return { buffer, size };
 }
 
-// How often `waiting` is called while the child works.
+// How often `waiting` is called while the worker decodes.
 constexpr auto waitingInterval = std::chrono::milliseconds( 100 );
 
-// Reads the child's reply until it closes the pipe, ending the child when
+// Reads the worker's reply until it closes the pipe, ending the worker when
 // its time has passed, the reply grows beyond any it writes, or `waiting`
 // asks for it.
-Reply ReadReply( int pipe, ChildProcess& child, const FitsReadWaiting& waiting )
+Reply ReadReply( int pipe, FitsReadJob& worker, const FitsReadWaiting& waiting )
 {
    Reply reply;
    const Clock::time_point start = Clock::now();
@@ -109,7 +102,7 @@ Reply ReadReply( int pipe, ChildProcess& child, const FitsReadWaiting& waiting )
          if ( waiting() )
          {
             reply.aborted = true;
-            child.Kill();
+            worker.Kill();
             return reply;
          }
       }
@@ -125,7 +118,7 @@ Reply ReadReply( int pipe, ChildProcess& child, const FitsReadWaiting& waiting )
       if ( ready == 0 )
       {
          reply.timedOut = true;
-         child.Kill();
+         worker.Kill();
          return reply;
       }
       const auto [place, size] = NextPlace( reply, buffer, sizeof( buffer ) );
@@ -142,7 +135,7 @@ Reply ReadReply( int pipe, ChildProcess& child, const FitsReadWaiting& waiting )
       reply.text.append( buffer, std::size_t( n ) );
       if ( reply.text.size() > replyLimit )
       {
-         child.Kill();
+         worker.Kill();
          return reply;
       }
       TakeShape( reply );
@@ -156,7 +149,7 @@ std::string AfterShape( const Reply& reply )
    return reply.shape ? reply.text.substr( fits_reader::ShapeLine( *reply.shape ).size() ) : reply.text;
 }
 
-// The image the child left in the shared memory, once it said it was
+// The image the worker left in the shared memory, once it said it was
 // complete: the memory must hold what the shape needs.
 pcl::ImageVariant ImageOfReply( const Reply& reply, const SharedMemoryFile& memory, const std::string& path )
 {
@@ -166,7 +159,7 @@ pcl::ImageVariant ImageOfReply( const Reply& reply, const SharedMemoryFile& memo
    return AdoptedFitsImage( *reply.shape, std::move( mapping ) );
 }
 
-// The error of a child that gave no image: its own, or why it gave none.
+// The error of a worker that gave no image: its own, or why it gave none.
 pcl::Error ChildFailure( const Reply& reply, const ChildEnd& end, const std::string& path )
 {
    if ( reply.timedOut )
@@ -187,16 +180,8 @@ pcl::Error ChildFailure( const Reply& reply, const ChildEnd& end, const std::str
 
 } // namespace
 
-void SetFitsReaderProgram( const std::string& path )
+pcl::ImageVariant ReadFitsImageInWorker( int descriptor, const std::string& path, const FitsReadWaiting& waiting )
 {
-   Program() = path;
-}
-
-pcl::ImageVariant ReadFitsImageInChild( int descriptor, const std::string& path, const FitsReadWaiting& waiting )
-{
-   const std::string& program = Program();
-   if ( program.empty() )
-      throw pcl::Error( "Cannot read FITS file '" + path + "': no program is set to read it." );
    SharedMemoryFile memory;
    int ends[2];
    if ( pipe2( ends, O_CLOEXEC ) != 0 )
@@ -205,13 +190,10 @@ pcl::ImageVariant ReadFitsImageInChild( int descriptor, const std::string& path,
    Reply reply;
    ChildEnd end;
    {
-      ChildProcess child( program, { program, fits_reader::command, std::to_string( getpid() ), path },
-                          { { descriptor, fits_reader::fileDescriptor },
-                            { memory.Descriptor(), fits_reader::memoryDescriptor },
-                            { writeEnd.Get(), fits_reader::replyDescriptor } } );
+      FitsReadJob worker( descriptor, memory.Descriptor(), writeEnd.Get(), path );
       writeEnd.Close();
-      reply = ReadReply( readEnd.Get(), child, waiting );
-      end = child.Wait();
+      reply = ReadReply( readEnd.Get(), worker, waiting );
+      end = worker.Wait();
    }
    if ( reply.aborted )
       throw pcl::ProcessAborted();

@@ -3,11 +3,31 @@
 #include <climits>
 #include <sstream>
 
+#include <sys/wait.h>
+
 namespace corvane_host
 {
 
 namespace fits_reader
 {
+
+std::string EndedAnswer( int waitStatus )
+{
+   if ( WIFSIGNALED( waitStatus ) )
+      return "ended signal " + std::to_string( WTERMSIG( waitStatus ) );
+   return "ended status " + std::to_string( WEXITSTATUS( waitStatus ) );
+}
+
+std::optional<ChildEnd> ParseEndedAnswer( const std::string& answer )
+{
+   std::istringstream words( answer );
+   std::string ended, how, rest;
+   int number = 0;
+   if ( !( words >> ended >> how >> number ) || ended != "ended" || ( how != "status" && how != "signal" )
+        || words >> rest )
+      return std::nullopt;
+   return ChildEnd{ how == "signal", number };
+}
 
 std::size_t DecodingRoom( const FitsImageShape& shape )
 {

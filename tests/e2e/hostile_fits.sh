@@ -3,9 +3,9 @@
 # FITS library decoded them in the host: each ends now as a read error of
 # that file (exit status 1 on the batch road, a reported error on the script
 # road, which goes on with its other images), within seconds. The decoding
-# runs in a child process; a child killed by a signal, one that hangs, and
-# Ctrl+C while it reads end as they should, leaving no child behind. Valid
-# compressed files of every kind fpack writes read exactly.
+# runs in a worker of a reader process; a worker killed by a signal, one that
+# hangs, and Ctrl+C while it reads end as they should, leaving no process
+# behind. Valid compressed files of every kind fpack writes read exactly.
 set -euo pipefail
 source "$(dirname "$0")/common.bash"
 damage() { "$python" "$here/damage.py" "$@"; }
@@ -107,27 +107,35 @@ printf 'open w noise-16.fits\nexpect-message %s\n' "damaged or unreadable data (
 CORVANE_FITS_READER_FAULT=crash "$host" script "$work/crash.script" 2>"$work/err.txt" \
   || fail "crash.script: $(cat "$work/err.txt")"
 
-# Ctrl+C while the child reads ends the host (status 1) and the child.
+# Ctrl+C while a worker of the reader process reads ends the host (status 1),
+# the reader and the worker.
 CORVANE_FITS_READER_FAULT=hang "$host" execute "$work/none.json" "$work/noise-16.fits" -o "$work/out.fits" \
   2>"$work/err.txt" &
 host_id=$!
-child_id=""
+reader_id=""
+worker_id=""
 for _ in $(seq 100); do
-  child_id="$(pgrep -P "$host_id" || true)"
-  [ -n "$child_id" ] && break
+  reader_id="$(pgrep -P "$host_id" -f internal-fits-reader || true)"
+  for candidate in $( [ -n "$reader_id" ] && pgrep -P "$reader_id" ); do
+    # The worker holds the file as descriptor 3; the one kept ready holds none.
+    [ "$(readlink "/proc/$candidate/fd/3" 2>/dev/null)" = "$work/noise-16.fits" ] && worker_id="$candidate"
+  done
+  [ -n "$worker_id" ] && break
   sleep 0.05
 done
-[ -n "$child_id" ] || fail "no reader child started"
+[ -n "$worker_id" ] || fail "no worker of the reader process read the file"
 kill -INT "$host_id"
 status=0
 wait "$host_id" || status=$?
 [ "$status" -eq 1 ] || fail "Ctrl+C: exit status $status: $(cat "$work/err.txt")"
 grep -qF "Process aborted" "$work/err.txt" || fail "Ctrl+C: $(cat "$work/err.txt")"
-state=""
-for _ in $(seq 100); do
-  state="$(awk '{ print $3 }' "/proc/$child_id/stat" 2>/dev/null || true)"
-  [ -z "$state" ] && break
-  sleep 0.05
+for process in "$reader_id" "$worker_id"; do
+  state=""
+  for _ in $(seq 100); do
+    state="$(awk '{ print $3 }' "/proc/$process/stat" 2>/dev/null || true)"
+    [ -z "$state" ] && break
+    sleep 0.05
+  done
+  [ -z "$state" ] || fail "process $process of the reader outlived the host (state $state)"
 done
-[ -z "$state" ] || fail "the reader child outlived the host (state $state)"
 echo "hostile FITS: ok"

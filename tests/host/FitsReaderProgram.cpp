@@ -1,7 +1,7 @@
 // The host tests read FITS files as corvane-host does, in a child process
 // running the built corvane-host.
 
-#include "imagefiles/FitsReaderProcess.h"
+#include "imagefiles/FitsReadJob.h"
 
 namespace
 {
