@@ -51,6 +51,9 @@ void ReadingProgress::ShowDialog()
    dialog->setCancelButtonText( QObject::tr( "&Abort" ) );
    dialog->setRange( 0, 0 );  // a busy bar: the reader tells no progress
    dialog->setWindowModality( Qt::WindowModal );
+   // Escape rejects the dialog, which would only hide it: it aborts, as the
+   // button and the close button of its frame do.
+   QObject::connect( dialog.get(), &QDialog::rejected, dialog.get(), &QProgressDialog::cancel );
    dialog->show();
    m_dialog = std::move( dialog );
 }

@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -122,12 +123,12 @@ protected:
       std::filesystem::remove_all( folder );
    }
 
-   // Presses the Abort button of the first dialog that shows one, as a
-   // person does once they see it.
-   void PressAbortWhenShown()
+   // Aborts through the first dialog that shows an Abort button, as a
+   // person does once they see it: press gets the button.
+   void AbortWhenShown( const std::function<void( QPushButton& )>& press )
    {
       auto* timer = new QTimer( &main );
-      QObject::connect( timer, &QTimer::timeout, [this, timer] {
+      QObject::connect( timer, &QTimer::timeout, [this, timer, press] {
          for ( QWidget* widget : QApplication::allWidgets() )
             if ( auto* button = qobject_cast<QPushButton*>( widget );
                  button != nullptr && button->isVisible() && button->text().remove( '&' ) == "Abort" )
@@ -136,8 +137,8 @@ protected:
                pressed.text = label != nullptr ? label->text() : QString();
                pressed.button = button->text();
                pressed.readersBefore = ReadersLeft( path ).size();
-               timer->stop();
-               QTest::mouseClick( button, Qt::LeftButton );
+               timer->deleteLater();
+               press( *button );
                return;
             }
       } );
@@ -160,25 +161,46 @@ TEST_F( OpenAbortTest, AbortEndsAReadThatHangsAndTheNextReadWorks )
    ASSERT_TRUE( corvane_host::RunReported( [&] { main.OpenImage( "first", path ); } ) );
    corvane_host::ImageWindow& first = Workspace::Instance().Window( "first" );
 
-   // The reader hangs once it has read the header, until it is ended.
-   setenv( "CORVANE_FITS_READER_FAULT", "hang", 1 );
-   PressAbortWhenShown();
-   const bool opened = corvane_host::RunReported( [&] { main.OpenImage( "second", path ); } );
-   unsetenv( "CORVANE_FITS_READER_FAULT" );
+   const struct
+   {
+      const char* how;
+      std::function<void( QPushButton& )> press;
+   } aborts[] = {
+      { "a click on Abort", []( QPushButton& button ) { QTest::mouseClick( &button, Qt::LeftButton ); } },
+      { "Alt+A",
+        []( QPushButton& button ) {
+           // The window system makes the new dialog the active window, whose
+           // mnemonics the keys reach.
+           button.window()->activateWindow();
+           ASSERT_TRUE( QTest::qWaitForWindowActive( button.window() ) );
+           QTest::keyClick( button.window(), Qt::Key_A, Qt::AltModifier );
+        } },
+      { "Escape", []( QPushButton& button ) { QTest::keyClick( button.window(), Qt::Key_Escape ); } },
+   };
+   for ( const auto& abort : aborts )
+   {
+      SCOPED_TRACE( abort.how );
+      pressed = {};
+      // The reader hangs once it has read the header, until it is ended.
+      setenv( "CORVANE_FITS_READER_FAULT", "hang", 1 );
+      AbortWhenShown( abort.press );
+      const bool opened = corvane_host::RunReported( [&] { main.OpenImage( "second", path ); } );
+      unsetenv( "CORVANE_FITS_READER_FAULT" );
 
-   EXPECT_FALSE( opened );
-   EXPECT_EQ( pressed.text.toStdString(), "Reading 'sky.fits'..." );
-   EXPECT_EQ( pressed.button.toStdString(), "&Abort" );
-   // Aborted, not ended by the reader's time limit: no error box.
-   EXPECT_FALSE( dialogs.TakeUncheckedError().has_value() ) << dialogs.LastMessage();
-   EXPECT_NE( main.StatusMessage().toStdString().find( "aborted" ), std::string::npos )
-      << main.StatusMessage().toStdString();
-   ASSERT_EQ( Workspace::Instance().Windows().size(), 1u );
-   EXPECT_EQ( Workspace::Instance().ActiveWindow(), &first );
-   EXPECT_TRUE( main.IsActiveInArea( first ) );
-   EXPECT_GT( pressed.readersBefore, 0u );  // what the look below would see
-   for ( const ProcessEntry& left : ReadersLeft( path ) )
-      ADD_FAILURE() << "left: " << left.id << " (" << left.state << ") " << left.commandLine;
+      EXPECT_FALSE( opened );
+      EXPECT_EQ( pressed.text.toStdString(), "Reading 'sky.fits'..." );
+      EXPECT_EQ( pressed.button.toStdString(), "&Abort" );
+      // Aborted, not ended by the reader's time limit: no error box.
+      EXPECT_FALSE( dialogs.TakeUncheckedError().has_value() ) << dialogs.LastMessage();
+      EXPECT_NE( main.StatusMessage().toStdString().find( "aborted" ), std::string::npos )
+         << main.StatusMessage().toStdString();
+      ASSERT_EQ( Workspace::Instance().Windows().size(), 1u );
+      EXPECT_EQ( Workspace::Instance().ActiveWindow(), &first );
+      EXPECT_TRUE( main.IsActiveInArea( first ) );
+      EXPECT_GT( pressed.readersBefore, 0u );  // what the look below would see
+      for ( const ProcessEntry& left : ReadersLeft( path ) )
+         ADD_FAILURE() << "left: " << left.id << " (" << left.state << ") " << left.commandLine;
+   }
 
    ASSERT_TRUE( corvane_host::RunReported( [&] { main.OpenImage( "second", path ); } ) )
       << dialogs.LastMessage();
