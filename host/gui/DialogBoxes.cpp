@@ -21,9 +21,6 @@ namespace corvane_host
 namespace
 {
 
-// What a message box may need: its widgets, the laid-out text and the icon.
-constexpr std::size_t messageBoxHeadroom = std::size_t( 16 ) << 20;
-
 QMessageBox::Icon QtIcon( pcl::StdIcon icon )
 {
    switch ( icon )
@@ -77,7 +74,7 @@ QtButton QtButtonOf( pcl::StdButton button )
 // that asks it.
 pcl::StdButton DialogBoxes::AskMessageBox( const MessageBoxRequest& request )
 {
-   if ( !HasMemoryHeadroom( messageBoxHeadroom ) )
+   if ( !HasMemoryHeadroom( dialogHeadroom ) )
       throw std::bad_alloc();
    QMessageBox box( QtIcon( request.icon ), QString::fromStdString( request.caption ),
                     QString::fromStdString( request.text ), QMessageBox::NoButton, m_parent );
@@ -154,7 +151,7 @@ QString AskInstanceStorePath( QWidget* parent, const InterfaceWindow& window )
 // cancels. A question that cannot be asked for want of memory fails the close.
 SaveChoice DialogBoxes::AskSaveChanges( const ImageWindow& window )
 {
-   if ( !HasMemoryHeadroom( messageBoxHeadroom ) )
+   if ( !HasMemoryHeadroom( dialogHeadroom ) )
       throw std::bad_alloc();
    // Plain text: the window's name comes from a file name.
    QMessageBox box( QMessageBox::Warning, QObject::tr( "Unsaved Changes" ),
@@ -182,7 +179,7 @@ SaveChoice DialogBoxes::AskSaveChanges( const ImageWindow& window )
 // memory is short the message goes to the console, which needs none.
 void DialogBoxes::ShowError( const std::string& message )
 {
-   if ( HasMemoryHeadroom( messageBoxHeadroom ) )
+   if ( HasMemoryHeadroom( dialogHeadroom ) )
    {
       try
       {

@@ -11,6 +11,7 @@
 #include "gui/ImageWindowWidget.h"
 #include "gui/InterfaceWindowWidget.h"
 #include "gui/QtControlToolkit.h"
+#include "gui/ReadingProgress.h"
 #include "gui/StatusBarProgress.h"
 #include "gui/WindowLayout.h"
 #include "imagefiles/FitsImageFile.h"
@@ -311,9 +312,26 @@ ImageWindow& MainWindow::OpenImage( std::string id, const std::string& path )
 {
    if ( id.empty() )
       id = UniqueWindowId( path );
-   ImageWindow& window = Workspace::Instance().Open( id, ReadFitsImage( path ) );
+   ImageWindow& window = Workspace::Instance().Open( id, ReadImage( path ) );
    window.SetFilePath( path );
    return window;
+}
+
+// A read that takes long shows its progress with an Abort button (see
+// ReadingProgress). An abort is the person's own doing: the status bar
+// tells it, and the pcl::ProcessAborted that ends the open shows no error.
+pcl::ImageVariant MainWindow::ReadImage( const std::string& path )
+{
+   ReadingProgress progress( this, path );
+   try
+   {
+      return ReadFitsImage( path, [&progress] { return progress.Waiting(); } );
+   }
+   catch ( const pcl::ProcessAborted& )
+   {
+      statusBar()->showMessage( tr( "Reading '%1' aborted: no image was opened." ).arg( progress.FileName() ) );
+      throw;
+   }
 }
 
 // An image an execution is painting is half painted: it is not saved. The

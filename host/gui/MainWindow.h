@@ -19,6 +19,7 @@ class QMenu;
 
 namespace pcl
 {
+class ImageVariant;
 class MetaProcess;
 }
 
@@ -47,7 +48,8 @@ public:
    ~MainWindow() override;
 
    // Opens a FITS image as the window id (a name made from the file's when
-   // empty); throws pcl::Error.
+   // empty); throws pcl::Error. A read that takes long can be aborted
+   // (pcl::ProcessAborted), which the status bar tells.
    ImageWindow& OpenImage( std::string id, const std::string& path );
    // Writes the view's image as FITS (".fits" added to a name without an
    // extension) and says so in the status bar; throws pcl::Error.
@@ -108,6 +110,7 @@ private:
    void ShowSaved( const std::string& what, const std::string& path );
    void ShowExecution( View& view, const ExecutionEnd* ended );
    std::string UniqueWindowId( const std::string& path ) const;
+   pcl::ImageVariant ReadImage( const std::string& path );
 
    const LoadedModule& m_module;
    QMdiArea* m_area;

@@ -20,6 +20,9 @@ bool HasMemoryHeadroom( std::size_t bytes ) noexcept;
 // spans, pens, paths and rasteriser buffers.
 inline constexpr std::size_t paintHeadroom = std::size_t( 4 ) << 20;
 
+// What a dialog may need: its widgets, the laid-out text and the icon.
+inline constexpr std::size_t dialogHeadroom = std::size_t( 16 ) << 20;
+
 // A paint left undone for want of memory is asked for again a moment later,
 // and so on until memory is back. When even the asking fails, the region is
 // painted at its next repaint.

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+class QAbstractButton;
+
 namespace corvane_host
 {
 
@@ -107,6 +109,10 @@ private:
    Qt::MouseButton ButtonNamed( const Arguments& a, std::size_t index ) const;
    // The tool window of the module's first process, which must be open.
    InterfaceWindowWidget& OpenInterfaceWidget() const;
+   // A button of the interface window's bar by its name, which a person
+   // can press: one that is disabled (outside dynamic mode, while an
+   // execution runs) is a fault of the script.
+   QAbstractButton& WorkableInterfaceButton( const char* name ) const;
    void ClickInterfaceButton( const char* name );
    // A control of the interface by its name, which a person can work.
    QWidget& WorkableControl( const std::string& name ) const;

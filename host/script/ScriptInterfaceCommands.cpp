@@ -47,14 +47,19 @@ InterfaceWindowWidget& ScriptDriver::OpenInterfaceWidget() const
    return *widget;
 }
 
-void ScriptDriver::ClickInterfaceButton( const char* name )
+QAbstractButton& ScriptDriver::WorkableInterfaceButton( const char* name ) const
 {
    QAbstractButton* button = OpenInterfaceWidget().Button( name );
    if ( button == nullptr )
       throw ScriptError{ std::string( "the interface window has no " ) + name + " button" };
    if ( !button->isEnabled() )
       throw ScriptError{ std::string( "the interface window's " ) + name + " button is disabled" };
-   button->click();
+   return *button;
+}
+
+void ScriptDriver::ClickInterfaceButton( const char* name )
+{
+   WorkableInterfaceButton( name ).click();
 }
 
 void ScriptDriver::CancelButton( const Arguments& )
@@ -145,15 +150,19 @@ void ScriptDriver::ExpectLabel( const Arguments& a )
 // --- Instances of the interface ----------------------------------------------
 
 // What a click on New Instance stores, without the file dialog.
+// The new-instance button clicked, the file chosen.
 void ScriptDriver::NewInstance( const Arguments& a )
 {
+   WorkableInterfaceButton( "new-instance" );
    OpenInterfaceWidget().StoreInstanceAs( PathOf( a[0] ) );
 }
 
 // The new-instance button dragged onto the window and dropped there: the
-// drag's enter and drop events on the window's viewport.
+// drag's enter and drop events on the window's viewport. A disabled button
+// cannot be dragged.
 void ScriptDriver::ApplyNewInstance( const Arguments& a )
 {
+   WorkableInterfaceButton( "new-instance" );
    InterfaceWindow& source = OpenInterfaceWidget().Window();
    QWidget* viewport = m_mainWindow.WidgetOf( WindowNamed( a[0] ) ).viewport();
    const std::unique_ptr<QMimeData> data( NewInstanceMimeData( source ) );

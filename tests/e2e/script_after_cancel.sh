@@ -3,7 +3,8 @@
 # window shows that no session runs and how to begin one, and nothing in it
 # looks ready that would do nothing: Execute, Cancel, Reset and New Instance
 # are disabled until the interface is launched again, which gives a session
-# that paints.
+# that paints. A script's click of any of them, or drag of New Instance, is
+# then a fault.
 set -euo pipefail
 source "$(dirname "$0")/common.bash"
 
@@ -33,10 +34,18 @@ printf 'open dark dark.fits\nlaunch\nexpect-label %s\n' "$note" > "$work/launche
 if "$host" script "$work/launched.script" 2>"$work/err.txt"; then fail "in dynamic mode the window says no session runs"; fi
 grep -qF "launched.script:3: no label shows" "$work/err.txt" || fail "launched: $(cat "$work/err.txt")"
 
-for button in execute cancel reset; do
-  printf 'open dark dark.fits\nlaunch\ncancel\n%s\n' "$button" > "$work/$button.script"
-  if "$host" script "$work/$button.script" 2>"$work/err.txt"; then fail "$button worked outside dynamic mode"; fi
-  grep -qF "$button.script:4: the interface window's $button button is disabled" "$work/err.txt" \
-    || fail "$button outside dynamic mode: $(cat "$work/err.txt")"
+# command | the button it works
+commands=(
+  "execute|execute" "cancel|cancel" "reset|reset"
+  "new-instance n.json|new-instance" "apply-new-instance dark|new-instance"
+)
+for row in "${commands[@]}"; do
+  command="${row%|*}" button="${row#*|}"
+  name="${command%% *}"
+  printf 'open dark dark.fits\nlaunch\ncancel\n%s\n' "$command" > "$work/$name.script"
+  if "$host" script "$work/$name.script" 2>"$work/err.txt"; then fail "$command worked outside dynamic mode"; fi
+  grep -qF "$name.script:4: the interface window's $button button is disabled" "$work/err.txt" \
+    || fail "$command outside dynamic mode: $(cat "$work/err.txt")"
 done
+[ ! -e "$work/n.json" ] || fail "new-instance stored an instance outside dynamic mode"
 echo "interface after cancel: ok"

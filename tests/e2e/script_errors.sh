@@ -44,6 +44,8 @@ cases=(
   "open a a.fits\nat-step 1 frobnicate\nexecute-instance a dab.json|:2: unknown command 'frobnicate'"
   "open a a.fits\nlaunch\nat-step 1 cancel\nexecute-instance a dab.json|:3: the interface window's cancel button is disabled"
   "open a a.fits\nlaunch\nat-step 2 click Undo_ToolButton\nexecute-instance a dab.json|:3: the control 'Undo_ToolButton' is disabled"
+  "open a a.fits\nlaunch\nat-step 2 new-instance n.json\nexecute-instance a dab.json|:3: the interface window's new-instance button is disabled"
+  "open a a.fits\nopen b b.fits\nlaunch\nat-step 2 apply-new-instance b\nexecute-instance a dab.json|:4: the interface window's new-instance button is disabled"
   "abort|:1: no execution can be aborted now"
   "expect-status aborted|:1: expected the status bar to show 'aborted', it shows ''"
 )

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # corvane-host script: what stays safe while an execution runs. The progress
 # lets a person's events in; the window executed on and its mask's window
-# are in use: closing, undoing, redoing, saving, opening into, executing on
-# or dropping New Instance on either, and changing the window's mask, are
-# refused and change nothing. Any other execution, Open Instance, and the
-# interface's painting wait: a press is refused, the interface window is
-# disabled. The execution then equals the batch replay, its one undo gives
+# are in use: closing, undoing, redoing, saving, opening into or executing
+# on either, and changing the window's mask, are refused and change nothing.
+# Any other execution, Open Instance, and the interface's painting wait: a
+# press is refused, the interface window is disabled (so New Instance cannot
+# be dragged onto a window; script_errors checks that a script's drag then is
+# a fault). The execution then equals the batch replay, its one undo gives
 # the original back, and the painting session is untouched. An abort leaves
 # the image as it was and says so in the status bar. Closing the interface
 # window is refused while the session's image is in use.
@@ -66,8 +67,6 @@ at-step 2 mask sess other
 at-step 2 expect-message Cannot change the mask while a process is running on 'big'
 at-step 2 execute-instance mask strokes.json
 at-step 2 expect-message Cannot execute Corvane: the window 'mask' is in use
-at-step 2 apply-new-instance big
-at-step 2 expect-message Cannot execute Corvane: the window 'big' is in use
 at-step 2 execute-instance other strokes.json
 at-step 2 expect-message Cannot execute Corvane while a process is running on 'big'
 at-step 2 import strokes.json
