@@ -73,10 +73,20 @@ std::vector<ProcessEntry> Processes()
    return processes;
 }
 
+// True when the process holds the file open.
+bool HoldsFile( pid_t process, const std::string& path )
+{
+   std::error_code error;
+   for ( const auto& entry :
+         std::filesystem::directory_iterator( "/proc/" + std::to_string( process ) + "/fd", error ) )
+      if ( std::filesystem::read_symlink( entry.path(), error ).string() == path )
+         return true;
+   return false;
+}
+
 // The processes this one started, and those they started, that still work
-// on the file or were left unreaped: one that names the file, a zombie, or
-// one started by a child (a reader of the file that a long-lived reader
-// started for it).
+// on the file or were left unreaped: one that holds the file open (a worker
+// of the reader), or a zombie.
 std::vector<ProcessEntry> ReadersLeft( const std::string& path )
 {
    const std::vector<ProcessEntry> processes = Processes();
@@ -89,8 +99,7 @@ std::vector<ProcessEntry> ReadersLeft( const std::string& path )
    {
       const bool child = process.parent == getpid();
       const bool grandchild = std::find( children.begin(), children.end(), process.parent ) != children.end();
-      if ( grandchild
-           || ( child && ( process.state == 'Z' || process.commandLine.find( path ) != std::string::npos ) ) )
+      if ( ( child || grandchild ) && ( process.state == 'Z' || HoldsFile( process.id, path ) ) )
          left.push_back( process );
    }
    return left;
