@@ -1,7 +1,8 @@
-// Opening a FITS image through the reader child (ReadFitsImage: the host's
-// checks, then the decoding in a child process, the samples handed back in
-// shared memory) against decoding it in this process as the host did before
-// (the same checks, then the FITS library here), side by side in one run:
+// Opening a FITS image through the reader process (ReadFitsImage: the host's
+// checks, then the decoding in a worker of the reader, the samples handed
+// back in shared memory) against decoding it in this process as the host did
+// before (the same checks, then the FITS library here), side by side in one
+// run:
 //  - a 4096 × 3072 RGB image of 64-bit floats (288 MiB), not compressed, and
 //    the same samples as 32-bit integers, Rice-compressed in rows
 //    (goal: within 10 %);
@@ -120,7 +121,7 @@ std::map<std::string, double>& Best()
    return best;
 }
 
-// How the host opened a file before the reader child: its checks, then the
+// How the host opened a file before the reader process: its checks, then the
 // decoding here.
 pcl::ImageVariant OpenInProcess( const std::string& path )
 {
@@ -170,7 +171,7 @@ const bool summary = benchsummary::Register( [] {
    auto& best = Best();
    if ( best.empty() )
       return;
-   std::printf( "\nOpening a FITS file through the reader child against in-process decoding (best of each):\n" );
+   std::printf( "\nOpening a FITS file through the reader process against in-process decoding (best of each):\n" );
    for ( const char* kind : { "large-double", "large-rice32" } )
       if ( best.count( kind + std::string( " child" ) ) && best.count( kind + std::string( " in-process" ) ) )
       {
