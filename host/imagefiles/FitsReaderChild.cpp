@@ -58,6 +58,14 @@ void Answer( const std::string& text )
       _exit( 0 );  // the host has gone
 }
 
+std::vector<int> Numbers( const std::vector<FileDescriptor>& descriptors )
+{
+   std::vector<int> numbers;
+   for ( const FileDescriptor& descriptor : descriptors )
+      numbers.push_back( descriptor.Get() );
+   return numbers;
+}
+
 // Places each descriptor at its number, none overwriting another still to
 // be placed; ends the process when the system refuses.
 void PlaceDescriptors( const std::vector<int>& descriptors, const std::vector<int>& numbers )
@@ -102,10 +110,7 @@ struct Spare
    std::optional<ReadRequest> request = ParseReadRequest( *message );
    if ( !request )
       _exit( 1 );
-   std::vector<int> handed;
-   for ( const FileDescriptor& descriptor : message->descriptors )
-      handed.push_back( descriptor.Get() );
-   PlaceDescriptors( handed, { fits_reader::fileDescriptor, fits_reader::memoryDescriptor,
+   PlaceDescriptors( Numbers( message->descriptors ), { fits_reader::fileDescriptor, fits_reader::memoryDescriptor,
                                fits_reader::replyDescriptor } );
    close_range( jobDescriptor, ~0U, 0 );
    RunFitsReaderWorker( request->path, request->fault, startSize );
@@ -172,9 +177,7 @@ void WatchWorker( pid_t worker, int lifeline )
 // ended, so that the fork takes no time from the worker.
 void Serve( SocketMessage& request, std::optional<Spare>& spare )
 {
-   std::vector<int> handed;
-   for ( const FileDescriptor& descriptor : request.descriptors )
-      handed.push_back( descriptor.Get() );
+   const std::vector<int> handed = Numbers( request.descriptors );
    bool sent = false;
    for ( int attempt = 0; attempt < 2 && !sent; ++attempt )
    {

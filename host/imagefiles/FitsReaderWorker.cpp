@@ -84,9 +84,9 @@ void WriteReply( const std::string& text )
    WriteReply( text.data(), text.size() );
 }
 
-// Testing aid (see FitsReaderFaultAid): "crash" or "hang" makes the worker
-// crash (SIGSEGV) or hang once it has read the header, as a damaged file may
-// make the FITS library do.
+// Testing aid (its word comes with the file, see FitsReadJob): "crash" or
+// "hang" makes the worker crash (SIGSEGV) or hang once it has read the
+// header, as a damaged file may make the FITS library do.
 void ApplyFaultTestingAid( const std::string& fault )
 {
    if ( fault == "crash" )

@@ -149,8 +149,8 @@ void ScriptDriver::ExpectLabel( const Arguments& a )
 
 // --- Instances of the interface ----------------------------------------------
 
-// What a click on New Instance stores, without the file dialog.
-// The new-instance button clicked, the file chosen.
+// What a click on New Instance stores, without the file dialog: the button
+// must be one a person can click.
 void ScriptDriver::NewInstance( const Arguments& a )
 {
    WorkableInterfaceButton( "new-instance" );
