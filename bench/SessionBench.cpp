@@ -9,11 +9,13 @@
 //    stroke it brings back (goal <= 1.2), a mask change against restoring the
 //    saved tiles plus painting the history's dabs (goal <= 1.5), and the
 //    memory the session adds against the size of the tiles the strokes
-//    touched (goal <= 2). These run on an interface of their own, made
+//    touched (goal <= 2), the tiles each stroke keeps for its undo apart
+//    (against their budget). These run on an interface of their own, made
 //    fresh, so that no tile storage kept from the earlier cases' sessions
 //    serves the strokes: the memory is all the session's (at least 1).
 
 #include "BenchSummary.h"
+#include "FreshInterface.h"
 #include "interface/CorvaneInterface.h"
 #include "painting/DirectPainter.h"
 #include "support/InteractiveTestHost.h"
@@ -45,6 +47,7 @@ struct Figures
    double redo = 0, redoDirect = 0;
    double maskChange = 0, maskDirect = 0;
    size_t sessionBytes = 0, tileBytes = 0;
+   size_t keptStrokeBytes = 0, keptStrokeBudget = 0;
 };
 
 Figures& Measured()
@@ -66,25 +69,6 @@ double SecondsOf( F&& f )
    return std::chrono::duration<double>( std::chrono::steady_clock::now() - start ).count();
 }
 
-// A new interface in place of the module's while it lives, as the host
-// makes it when the module loads: nothing kept from earlier sessions.
-class FreshInterface
-{
-public:
-   FreshInterface() : m_moduleInterface( TheCorvaneInterface ), m_interface( std::make_unique<CorvaneInterface>() ) {}
-   ~FreshInterface()
-   {
-      m_interface.reset();
-      TheCorvaneInterface = m_moduleInterface;
-   }
-   FreshInterface( const FreshInterface& ) = delete;
-   FreshInterface& operator=( const FreshInterface& ) = delete;
-
-private:
-   CorvaneInterface* m_moduleInterface;
-   std::unique_ptr<CorvaneInterface> m_interface;
-};
-
 // A host with one window on a noise image; the module's interface paints.
 struct Bench
 {
@@ -104,14 +88,7 @@ struct Bench
    CorvaneInterface& ui() { return *TheCorvaneInterface; }
    pcl::Image& Image() { return static_cast<pcl::Image&>( *window.mainView.image ); }
 
-   void Stroke( const BrushSettings& brush, const std::vector<pcl::DPoint>& path )
-   {
-      ui().brush = brush;
-      ui().DynamicMousePress( view, path.front(), 1, 1, 0 );
-      for ( size_t i = 1; i < path.size(); ++i )
-         ui().DynamicMouseMove( view, path[i], 1, 0 );
-      ui().DynamicMouseRelease( view, path.back(), 1, 0, 0 );
-   }
+   void Stroke( const BrushSettings& brush, const std::vector<pcl::DPoint>& path ) { DragStroke( ui(), view, brush, path ); }
 
    // Every point of the strokes [first, last) of the history painted again
    // directly, from the image itself, shifted down by shiftY pixels (to an
@@ -199,7 +176,9 @@ void BM_History( benchmark::State& state )
             path.push_back( { x + d * 13, y + d * 5 } );
          bench.Stroke( brush, path );
       }
-      Measured().sessionBytes = AllocatedBytes() - before;
+      Measured().keptStrokeBytes = bench.ui().KeptStrokeTiles().Bytes();
+      Measured().keptStrokeBudget = bench.ui().KeptStrokeTiles().Budget();
+      Measured().sessionBytes = AllocatedBytes() - before - Measured().keptStrokeBytes;
       size_t tileBytes = 0;
       for ( const pcl::ImageVariant& tile : bench.ui().tiles.Tiles() )
          if ( tile.IsImage() )
@@ -249,6 +228,8 @@ const bool s_summary = benchsummary::Register( [] {
                 f.maskChange * 1e3, f.maskDirect * 1e3, f.maskChange / f.maskDirect );
    std::printf( "  session memory after 50 strokes %.1f MiB / tiles touched %.1f MiB = %.2f (goal <= 2)\n",
                 f.sessionBytes / 1048576.0, f.tileBytes / 1048576.0, double( f.sessionBytes ) / f.tileBytes );
+   std::printf( "  besides, the strokes' kept tiles %.1f MiB / budget %.0f MiB\n", f.keptStrokeBytes / 1048576.0,
+                f.keptStrokeBudget / 1048576.0 );
 } );
 
 } // namespace

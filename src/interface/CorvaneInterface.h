@@ -1,6 +1,7 @@
 #pragma once
 
 #include "interface/StrokeRecord.h"
+#include "interface/StrokeTiles.h"
 #include "interface/TileCache.h"
 #include "module/BrushRecords.h"
 #include "platform/Array.h"
@@ -198,6 +199,11 @@ public:
    bool StrokesStale() const { return m_strokesStale; }
    const TileCache& BackupTiles() const { return m_backupTiles; }
    bool CommittedPaintingRestored() const { return m_committedPaintingRestored; }
+   // The pixels each stroke of history covered before it was painted, which
+   // Undo and Delete put back; a budget bounds them (tests and benchmarks set
+   // smaller ones).
+   const StrokeTiles& KeptStrokeTiles() const { return m_strokeTiles; }
+   void SetKeptStrokeTilesBudget( size_t bytes ) { m_strokeTiles.SetBudget( bytes ); }
 
 private:
    // The mask every dab of the session is painted under.
@@ -232,7 +238,7 @@ private:
    // and cursor it takes from the press.
    struct StrokeStartState
    {
-      size_t strokes;
+      size_t strokes, keptStrokes;
       pcl::Array<StrokeRecord> redoHistory;
       double offsetX, offsetY, cursorX, cursorY;
       bool offsetPending;
@@ -276,7 +282,18 @@ private:
    // History (StrokeHistory.cpp).
    using Strokes = std::span<const StrokeRecord>;
    static Strokes AllOf( const pcl::Array<StrokeRecord>& strokes ) { return { strokes.Begin(), strokes.Length() }; }
-   void ReplayStrokes( const pcl::Array<StrokeRecord>& strokes, size_t first, size_t last );
+   // keep, when given, gets the pixels each stroke covers from before it, a
+   // stroke of its own for each stroke painted.
+   void ReplayStrokes( const pcl::Array<StrokeRecord>& strokes, size_t first, size_t last,
+                       StrokeTiles* keep = nullptr );
+   // Whether m_strokeTiles counts exactly the strokes of history, which the
+   // image shows as painted under the window's mask.
+   bool StrokeTilesInStep() const;
+   // Whether, besides, the strokes set aside in m_strokeTiles are those of
+   // redoHistory, each over the image its undo left.
+   bool AsideTilesInStep() const;
+   // Kept tiles over the session image that count strokes keeping none.
+   StrokeTiles StrokesWithoutTiles( size_t count ) const;
    // Keeps aside, in m_backupTiles, the pixels of the areas that the painted
    // strokes (those the image shows) have changed.
    void KeepPaintedPixels( const std::vector<pcl::Rect>& areas, Strokes painted );
@@ -287,15 +304,21 @@ private:
    // are the strokes the image shows before.
    void RepaintStrokes( const pcl::Array<StrokeRecord>& strokes, const std::vector<size_t>& order,
                         const std::vector<pcl::Rect>& areas, bool fromSessionStart,
-                        Strokes painted );
+                        Strokes painted, StrokeTiles* keep = nullptr );
    // Paints every stroke of strokes again from the image before the session,
-   // all or nothing; the strokes then follow the window's current mask.
+   // all or nothing; the strokes then follow the window's current mask, and
+   // keep no tiles.
    void RepaintAll( const pcl::Array<StrokeRecord>& strokes, Strokes painted );
    // Paints the strokes of strokes from firstBack on over the image (all of
-   // them again when the session is stale), all or nothing.
-   void BringBack( const pcl::Array<StrokeRecord>& strokes, size_t firstBack );
+   // them again when the session is stale), all or nothing. fromAside: the
+   // one stroke brought back is the next of redoHistory, whose tiles set
+   // aside it takes back, and the strokes aside are in step.
+   void BringBack( const pcl::Array<StrokeRecord>& strokes, size_t firstBack, bool fromAside = false );
    // Undo, and Delete when the stroke is not kept for a redo.
    void TakeBackNewestStroke( bool redoable );
+   // The newest stroke of history, about to be taken back, leaves the kept
+   // tiles: set aside for its redo, or dropped with every stroke aside.
+   void LeaveNewestStrokeTiles( bool setAside ) noexcept;
    // Ends a drag in progress: further moves paint nothing until the next press.
    void EndDrag();
    // Paints the strokes of history again from the image before the session,
@@ -365,6 +388,9 @@ private:
 
    // Set once the live execution of a commit has put the painting back.
    bool m_committedPaintingRestored = false;
+
+   // For each stroke of history, the pixels it covered before it was painted.
+   StrokeTiles m_strokeTiles;
 
    // Reused by the dabs that read the snapshot: its pixels under the dab.
    pcl::ImageVariant m_snapshotWindow;

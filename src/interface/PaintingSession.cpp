@@ -31,6 +31,7 @@ void CorvaneInterface::BeginSession( const pcl::View& view )
    tiles.Layout( width, height );
    snapshotTiles.Layout( width, height );
    m_backupTiles.Layout( width, height );
+   m_strokeTiles.Layout( width, height, tiles );
    auto newView = std::make_unique<pcl::View>( view );
 
    newView->AddToDynamicTargets();
@@ -78,6 +79,7 @@ void CorvaneInterface::EndSession()
    tiles.Clear( TileCache::keptSpareBytes );
    snapshotTiles.Clear( TileCache::keptSpareBytes - tiles.SpareBytes() );
    m_backupTiles.Clear( TileCache::keptSpareBytes - tiles.SpareBytes() - snapshotTiles.SpareBytes() );
+   m_strokeTiles.Clear();
    m_snapshotWindow = pcl::ImageVariant();
    m_sessionImage = pcl::ImageVariant();
    m_strokesStale = false;
@@ -136,16 +138,19 @@ void CorvaneInterface::RestoreTiles( const pcl::Rect& rect )
 {
    pcl::ImageVariant image = SessionImage();
    tiles.Restore( image, rect );
+   m_strokeTiles.Clear();  // they borrow from the saved tiles, and the image is no longer theirs
 }
 
 void CorvaneInterface::RestoreSessionTiles()
 {
    pcl::ImageVariant image = SessionImage();
    tiles.Restore( image, { 0, 0, image->Width(), image->Height() } );
+   m_strokeTiles.Clear();  // they borrow from the saved tiles, and the image is no longer theirs
 }
 
 void CorvaneInterface::SwapSessionTiles()
 {
    pcl::ImageVariant image = SessionImage();
    tiles.Swap( image );
+   m_strokeTiles.Clear();  // they borrow from the saved tiles, and the image is no longer theirs
 }

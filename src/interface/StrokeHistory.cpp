@@ -46,7 +46,8 @@ void CorvaneInterface::ReplayStrokes( size_t first, size_t last )
    ReplayStrokes( history, first, last );
 }
 
-void CorvaneInterface::ReplayStrokes( const pcl::Array<StrokeRecord>& strokes, size_t first, size_t last )
+void CorvaneInterface::ReplayStrokes( const pcl::Array<StrokeRecord>& strokes, size_t first, size_t last,
+                                      StrokeTiles* keep )
 {
    if ( first >= last )
       return;
@@ -57,13 +58,38 @@ void CorvaneInterface::ReplayStrokes( const pcl::Array<StrokeRecord>& strokes, s
    {
       const StrokeRecord& stroke = strokes[s];
       const bool fromSnapshot = IsTranslucent( stroke.brush );
+      if ( keep != nullptr )
+         keep->Open();
       for ( const SequenceEntry& point : stroke.points )
       {
-         tiles.Save( image, stroke.DabRect( point ).Intersection( imageRect ) );
+         const pcl::Rect dab = stroke.DabRect( point ).Intersection( imageRect );
+         if ( keep != nullptr )
+            keep->Save( image, dab );  // before the session's tiles, which lend it what they lack
+         tiles.Save( image, dab );
          PaintStrokeDab( image, mask, stroke, point, fromSnapshot );
       }
       snapshotTiles.ReleaseAll();
    }
+}
+
+StrokeTiles CorvaneInterface::StrokesWithoutTiles( size_t count ) const
+{
+   const pcl::ImageVariant image = SessionImage();
+   StrokeTiles none;
+   none.Layout( image->Width(), image->Height(), tiles );
+   none.SetBudget( m_strokeTiles.Budget() );
+   none.CountWithoutTiles( count );
+   return none;
+}
+
+bool CorvaneInterface::StrokeTilesInStep() const
+{
+   return !m_strokesStale && m_strokeTiles.Count() == history.Length();
+}
+
+bool CorvaneInterface::AsideTilesInStep() const
+{
+   return StrokeTilesInStep() && m_strokeTiles.AsideCount() == redoHistory.Length();
 }
 
 void CorvaneInterface::KeepPaintedPixels( const std::vector<pcl::Rect>& areas, Strokes painted )
@@ -84,7 +110,7 @@ void CorvaneInterface::KeepPaintedPixels( const std::vector<pcl::Rect>& areas, S
 
 void CorvaneInterface::RepaintStrokes( const pcl::Array<StrokeRecord>& strokes, const std::vector<size_t>& order,
                                        const std::vector<pcl::Rect>& areas, bool fromSessionStart,
-                                       Strokes painted )
+                                       Strokes painted, StrokeTiles* keep )
 {
    // Every pixel the session has changed lies under a stroke the image shows;
    // the others in the areas are as they were before the session, which the
@@ -98,7 +124,7 @@ void CorvaneInterface::RepaintStrokes( const pcl::Array<StrokeRecord>& strokes, 
             tiles.CopyTo( image, area );
       snapshotTiles.ReleaseAll();
       for ( size_t s : order )
-         ReplayStrokes( strokes, s, s + 1 );
+         ReplayStrokes( strokes, s, s + 1, keep );
    }
    catch ( ... )
    {
@@ -118,7 +144,9 @@ void CorvaneInterface::RepaintAll( const pcl::Array<StrokeRecord>& strokes, Stro
    std::vector<size_t> order( strokes.Length() );
    std::iota( order.begin(), order.end(), size_t( 0 ) );
    pcl::ImageVariant image = SessionImage();
+   StrokeTiles none = StrokesWithoutTiles( strokes.Length() );
    RepaintStrokes( strokes, order, { { 0, 0, image->Width(), image->Height() } }, true, painted );
+   m_strokeTiles.Swap( none );
    m_strokesStale = false;
 }
 
@@ -153,8 +181,22 @@ void CorvaneInterface::TakeBackNewestStroke( bool redoable )
    pcl::Array<StrokeRecord> undone = redoHistory;
    if ( redoable )
       undone.Add( strokes[newest] );
+   // An undo sets the stroke's tiles aside for its redo; a delete paints
+   // nothing back, so the strokes to redo no longer lie over the image
+   // their undos left.
+   const bool setAside = redoable && AsideTilesInStep();
+   if ( setAside )
+      m_strokeTiles.ReserveAside();
    if ( m_strokesStale )
       RepaintAll( remaining, AllOf( history ) );
+   else if ( StrokeTilesInStep() && m_strokeTiles.Holds( newest ) )
+   {
+      // The image before the newest stroke is the image with the pixels it
+      // covered put back.
+      pcl::ImageVariant image = SessionImage();
+      m_strokeTiles.PutBackNewest( image );
+      LeaveNewestStrokeTiles( setAside );
+   }
    else
    {
       // Only the newest stroke's pixels change: its area, grown by every
@@ -177,6 +219,7 @@ void CorvaneInterface::TakeBackNewestStroke( bool redoable )
          if ( sharing[s] )
             order.push_back( s );
       RepaintStrokes( remaining, order, { area }, true, AllOf( history ) );
+      LeaveNewestStrokeTiles( setAside );  // the older strokes' tiles hold as before
    }
    history = std::move( remaining );
    redoHistory = std::move( undone );
@@ -185,6 +228,17 @@ void CorvaneInterface::TakeBackNewestStroke( bool redoable )
    UpdateControls();
    UpdateCursorRect();
    UpdateSnapshot();
+}
+
+void CorvaneInterface::LeaveNewestStrokeTiles( bool setAside ) noexcept
+{
+   if ( setAside )
+      m_strokeTiles.SetNewestAside();
+   else
+   {
+      m_strokeTiles.DropFrom( history.Length() - 1 );
+      m_strokeTiles.ClearAside();
+   }
 }
 
 void CorvaneInterface::UndoAll()
@@ -217,13 +271,14 @@ void CorvaneInterface::Redo()
    const size_t last = redoHistory.Length() - 1;
    const StrokeRecord stroke = std::as_const( redoHistory )[last];
    const bool repaintAll = m_strokesStale;
+   const bool fromAside = AsideTilesInStep();
    // Both lists get the room they need first: taking the stroke back out of
    // history, and out of redoHistory, then cannot fail.
    redoHistory.EnsureUnique();
    history.Add( stroke );
    try
    {
-      BringBack( history, history.Length() - 1 );
+      BringBack( history, history.Length() - 1, fromAside );
    }
    catch ( ... )
    {
@@ -251,6 +306,7 @@ void CorvaneInterface::RedoAll()
    BringBack( strokes, history.Length() );
    history = std::move( strokes );
    redoHistory.Clear();
+   m_strokeTiles.ClearAside();
 
    sessionView->Window().RegenerateViewport();
    UpdateControls();
@@ -258,7 +314,7 @@ void CorvaneInterface::RedoAll()
    UpdateSnapshot();
 }
 
-void CorvaneInterface::BringBack( const pcl::Array<StrokeRecord>& strokes, size_t firstBack )
+void CorvaneInterface::BringBack( const pcl::Array<StrokeRecord>& strokes, size_t firstBack, bool fromAside )
 {
    const Strokes painted( strokes.Begin(), firstBack );
    if ( m_strokesStale )
@@ -267,7 +323,8 @@ void CorvaneInterface::BringBack( const pcl::Array<StrokeRecord>& strokes, size_
       return;
    }
    // Only the strokes brought back are painted, over the image; only their
-   // areas change.
+   // areas change. Each keeps the pixels it covers when the strokes before
+   // it have theirs counted.
    std::vector<size_t> order;
    std::vector<pcl::Rect> areas;
    for ( size_t s = firstBack; s < strokes.Length(); ++s )
@@ -275,7 +332,26 @@ void CorvaneInterface::BringBack( const pcl::Array<StrokeRecord>& strokes, size_
       order.push_back( s );
       areas.push_back( strokes[s].bounds );
    }
-   RepaintStrokes( strokes, order, areas, false, painted );
+   const bool keepPixels = m_strokeTiles.Count() == firstBack;
+   // The image under a redone stroke is again what it was when the stroke
+   // was painted: the tiles its undo set aside hold the pixels it covers.
+   const bool tilesAside = fromAside && keepPixels && m_strokeTiles.NextAsideHoldsTiles();
+   if ( tilesAside )
+      m_strokeTiles.TakeBackAside();
+   try
+   {
+      RepaintStrokes( strokes, order, areas, false, painted, keepPixels && !tilesAside ? &m_strokeTiles : nullptr );
+   }
+   catch ( ... )
+   {
+      if ( tilesAside )
+         m_strokeTiles.SetNewestAside();  // into the room it left
+      else if ( keepPixels )
+         m_strokeTiles.DropFrom( firstBack );
+      throw;
+   }
+   if ( fromAside && !tilesAside )
+      m_strokeTiles.DropNextAside();
 }
 
 void CorvaneInterface::RerenderHistory()
@@ -291,6 +367,10 @@ void CorvaneInterface::RerenderHistory()
    // painting: when it fails, the session stays stale (the image shows the
    // strokes in part), and the next history operation or the commit paints
    // them all again from the saved tiles.
+   // The strokes painted again keep no tiles: their undos paint the strokes
+   // before them again, and strokes painted later keep theirs.
+   StrokeTiles none = StrokesWithoutTiles( history.Length() );
+   m_strokeTiles.Swap( none );
    pcl::ImageVariant image = SessionImage();
    tiles.CopyAllTo( image );
    snapshotTiles.ReleaseAll();

@@ -87,7 +87,8 @@ void CorvaneInterface::DynamicMousePress( pcl::View& view, const pcl::DPoint& po
 
 void CorvaneInterface::StartStroke( const pcl::DPoint& position )
 {
-   const StrokeStartState before{ history.Length(), redoHistory, offsetX, offsetY, cursorX, cursorY, offsetPending };
+   const StrokeStartState before{ history.Length(), m_strokeTiles.Count(), redoHistory, offsetX,
+                                  offsetY,          cursorX,              cursorY,     offsetPending };
    try
    {
       if ( offsetPending )
@@ -104,13 +105,19 @@ void CorvaneInterface::StartStroke( const pcl::DPoint& position )
       first.y = PixelCoordinate( cursorY );
       stroke.points.Add( first );
       stroke.UpdateBounds();
+      const bool keepPixels = StrokeTilesInStep();
+      if ( keepPixels )
+         m_strokeTiles.Open();
       history.Add( stroke );
       redoHistory.Clear();
-      SaveTiles( stroke.bounds );
       pcl::ImageVariant image = SessionImage();
+      if ( keepPixels )
+         m_strokeTiles.Save( image, stroke.bounds );  // before the session's tiles, which lend it what they lack
+      SaveTiles( stroke.bounds );
       KeepSnapshotUnder( image, stroke.brush, first );  // what a failed start gives back
       PaintStrokeDab( image, LookUpSessionMask(), NewestStroke(), first, false );
       strokeInProgress = true;
+      m_strokeTiles.ClearAside();  // the strokes to redo are gone
    }
    catch ( ... )
    {
@@ -139,6 +146,7 @@ void CorvaneInterface::TakeBackFailedStroke( const StrokeStartState& before )
    cursorX = before.cursorX;
    cursorY = before.cursorY;
    offsetPending = before.offsetPending;
+   m_strokeTiles.DropFrom( before.keptStrokes );
    if ( history.Length() <= before.strokes )
       return;
    const pcl::Rect bounds = std::as_const( history )[history.Length() - 1].bounds;
@@ -193,11 +201,14 @@ void CorvaneInterface::ExtendStroke()
       pcl::ImageVariant image = SessionImage();
       const SessionMask mask = LookUpSessionMask();
       const pcl::Rect imageRect{ 0, 0, image->Width(), image->Height() };
+      const bool keepPixels = StrokeTilesInStep();
       for ( size_t i = firstNew; i < points.Length(); ++i )
       {
          const pcl::Rect dab = stroke.DabRect( points[i] ).Intersection( imageRect );
          if ( !dab.IsEmpty() )
          {
+            if ( keepPixels )
+               m_strokeTiles.Save( image, dab );
             tiles.Save( image, dab );
             changed = changed.IsEmpty() ? dab : changed.Union( dab );
             try

@@ -24,13 +24,17 @@ void TileCache::Layout( int width, int height )
    if ( rows > 0 && cols > 0 )
       tiles.Insert( 0, pcl::ImageVariant(), size_t( rows ) * size_t( cols ) );
    std::vector<uint64_t> copiedBlocks( size_t( rows ) * size_t( cols ), 0 );
+   std::vector<uint64_t> borrowedBlocks( size_t( rows ) * size_t( cols ), 0 );
    m_savedIndices.clear();
+   m_savedBytes = 0;
    m_width = std::max( width, 0 );
    m_height = std::max( height, 0 );
    m_rows = rows;
    m_cols = cols;
    m_tiles = std::move( tiles );
    m_copiedBlocks = std::move( copiedBlocks );
+   m_borrowedBlocks = std::move( borrowedBlocks );
+   m_borrows = false;
 }
 
 void TileCache::Clear( size_t spareBytes )
@@ -39,6 +43,7 @@ void TileCache::Clear( size_t spareBytes )
    KeepSparesWithin( spareBytes );
    m_tiles.Clear();
    m_copiedBlocks.clear();
+   m_borrowedBlocks.clear();
 }
 
 size_t TileCache::SpareBytes() const
@@ -67,6 +72,9 @@ void TileCache::ReleaseAll()
    for ( int index : m_savedIndices )
       Release( index );
    m_savedIndices.clear();
+   if ( m_borrows )
+      std::fill( m_borrowedBlocks.begin(), m_borrowedBlocks.end(), 0 );
+   m_borrows = false;
 }
 
 void TileCache::Release( int index )
@@ -74,6 +82,7 @@ void TileCache::Release( int index )
    pcl::ImageVariant& tile = m_tiles[index];
    if ( !tile.IsImage() )
       return;
+   m_savedBytes -= tile->ImageSize();
    try
    {
       m_spares.push_back( std::move( tile ) );
@@ -105,11 +114,29 @@ pcl::Rect TileCache::Clipped( const pcl::Rect& rect ) const
 
 void TileCache::Save( const pcl::ImageVariant& image, const pcl::Rect& rect )
 {
+   SaveBlocks( image, rect, nullptr );
+}
+
+void TileCache::SaveBorrowing( const pcl::ImageVariant& image, const pcl::Rect& rect, const TileCache& lender )
+{
+   SaveBlocks( image, rect, &lender );
+}
+
+void TileCache::SaveBlocks( const pcl::ImageVariant& image, const pcl::Rect& rect, const TileCache* lender )
+{
    const pcl::Rect clipped = Clipped( rect );
    ForTilesIn( clipped, [&]( int row, int col ) {
       const int index = Index( row, col );
       const pcl::Rect tileRect = TileRect( row, col );
-      const uint64_t missing = BlocksUnder( tileRect, clipped.Intersection( tileRect ) ) & ~m_copiedBlocks[index];
+      uint64_t missing = BlocksUnder( tileRect, clipped.Intersection( tileRect ) ) & ~m_copiedBlocks[index]
+                         & ~m_borrowedBlocks[index];
+      if ( lender != nullptr )
+      {
+         const uint64_t borrowed = missing & ~lender->CopiedBlocks( index );
+         m_borrowedBlocks[index] |= borrowed;
+         m_borrows = m_borrows || borrowed != 0;
+         missing &= ~borrowed;
+      }
       if ( missing == 0 )
          return;
       pcl::DispatchImage( image, [&]<class P>( const pcl::GenericImage<P>& source ) {
@@ -130,6 +157,7 @@ void TileCache::Save( const pcl::ImageVariant& image, const pcl::Rect& rect )
                m_tiles[index] = pcl::ImageVariant::Owning( std::move( storage ) );
             }
             m_savedIndices.push_back( index );
+            m_savedBytes += m_tiles[index]->ImageSize();
          }
          auto& tile = static_cast<pcl::GenericImage<P>&>( *m_tiles[index] );
          ForBlockRuns( tileRect, missing, [&]( const pcl::Rect& run ) {
@@ -169,6 +197,20 @@ void TileCache::CopyTo( pcl::ImageVariant& image, const pcl::Rect& rect ) const
 void TileCache::CopyAllTo( pcl::ImageVariant& image ) const
 {
    CopyTo( image, { 0, 0, m_width, m_height } );
+}
+
+void TileCache::CopyAllTo( pcl::ImageVariant& image, const TileCache& lender ) const
+{
+   CopyAllTo( image );
+   if ( !m_borrows )
+      return;
+   ForTilesIn( { 0, 0, m_width, m_height }, [&]( int row, int col ) {
+      const int index = Index( row, col );
+      const pcl::Rect tileRect = TileRect( row, col );
+      ForBlockRuns( tileRect, m_borrowedBlocks[index] & lender.CopiedBlocks( index ), [&]( const pcl::Rect& run ) {
+         CopyTile( image, lender.m_tiles[index], { run.x0, run.y0 }, Local( tileRect, run ) );
+      } );
+   } );
 }
 
 void TileCache::Swap( pcl::ImageVariant& image )

@@ -49,6 +49,9 @@ public:
    // proportion to the tiles saved, not to the grid.
    void ReleaseAll();
 
+   // The memory the saved tiles hold, in bytes.
+   size_t SavedBytes() const { return m_savedBytes; }
+
    int Rows() const { return m_rows; }
    int Cols() const { return m_cols; }
    // The saved tiles' storage: only the blocks saves have touched hold the
@@ -64,6 +67,13 @@ public:
    // either order, clipped to the image) and no save has copied yet.
    void Save( const pcl::ImageVariant& image, const pcl::Rect& rect );
 
+   // The same, but the blocks that the lender, a cache over the same grid,
+   // has not saved either are only marked as borrowed: the image still holds
+   // them as the lender will save them (it saves a block before anything
+   // changes it), so they need no copy of their own. The lender must keep
+   // every block it saves from then on.
+   void SaveBorrowing( const pcl::ImageVariant& image, const pcl::Rect& rect, const TileCache& lender );
+
    // Writes back into the image the part of every saved tile that lies in the
    // rectangle (corners in either order, clipped to the image); a tile the
    // rectangle covers whole is released.
@@ -74,6 +84,9 @@ public:
 
    // Writes every saved tile back whole, keeping it saved.
    void CopyAllTo( pcl::ImageVariant& image ) const;
+   // The same, with the borrowed blocks written back from the lender (those
+   // it has saved; the image still holds the others).
+   void CopyAllTo( pcl::ImageVariant& image, const TileCache& lender ) const;
 
    // Swaps the pixels of every saved tile with the image's pixels of its
    // rectangle; the tiles stay saved.
@@ -117,6 +130,12 @@ public:
 
 private:
    int Index( int row, int col ) const { return row * m_cols + col; }
+
+   // The blocks of a tile that hold the image's pixels.
+   uint64_t CopiedBlocks( int index ) const { return m_tiles[index].IsImage() ? m_copiedBlocks[index] : 0; }
+
+   // Save, and SaveBorrowing with a lender.
+   void SaveBlocks( const pcl::ImageVariant& image, const pcl::Rect& rect, const TileCache* lender );
 
    // The rectangle ordered and clipped to the image; empty when nothing of it
    // lies inside.
@@ -223,7 +242,10 @@ private:
    int m_cols = 0;
    pcl::Array<pcl::ImageVariant> m_tiles;
    std::vector<uint64_t> m_copiedBlocks;  // per tile, the blocks it holds
+   std::vector<uint64_t> m_borrowedBlocks;  // per tile, the blocks a lender holds for it
+   bool m_borrows = false;  // whether any block is borrowed
    std::vector<int> m_savedIndices;  // every tile saved since the last release of all
+   size_t m_savedBytes = 0;  // of the saved tiles' storage
    // Released tiles, oldest first, whose storage later saves reuse: a
    // translucent stroke's snapshot tiles are released after every stroke,
    // and a session's tiles when it ends.

@@ -188,6 +188,12 @@ struct SessionState
    bool stale = false;
    bool backupTilesEmpty = true;
    bool committedPaintingRestored = false;
+   // Per stroke counted by the kept tiles, the image with that stroke's
+   // tiles written back; none for a stroke that gave them up.
+   std::vector<SampleBytes> keptStrokeTiles;
+   // The same for the strokes whose tiles undos set aside, the next to redo
+   // last.
+   std::vector<SampleBytes> asideStrokeTiles;
 
    bool operator==( const SessionState& ) const = default;
 };
@@ -213,6 +219,8 @@ std::string DifferencesOf( const SessionState& a, const SessionState& b )
    part( "stale flag", a.stale == b.stale );
    part( "backup tiles", a.backupTilesEmpty == b.backupTilesEmpty );
    part( "committed-painting flag", a.committedPaintingRestored == b.committedPaintingRestored );
+   part( "kept stroke tiles", a.keptStrokeTiles == b.keptStrokeTiles );
+   part( "stroke tiles set aside", a.asideStrokeTiles == b.asideStrokeTiles );
    return names;
 }
 
@@ -431,6 +439,27 @@ public:
       state.stale = ui->StrokesStale();
       state.backupTilesEmpty = ui->BackupTiles().IsEmpty();
       state.committedPaintingRestored = ui->CommittedPaintingRestored();
+      const StrokeTiles& kept = ui->KeptStrokeTiles();
+      for ( size_t i = 0; i < kept.Count(); ++i )
+      {
+         state.keptStrokeTiles.emplace_back();
+         if ( kept.Holds( i ) )
+         {
+            pcl::ImageVariant image = DeepCopyOf( window->mainView.image );
+            kept.PutBack( i, image );
+            state.keptStrokeTiles.back() = SampleBytes( image );
+         }
+      }
+      for ( size_t i = 0; i < kept.AsideCount(); ++i )
+      {
+         state.asideStrokeTiles.emplace_back();
+         if ( kept.AsideOf( i ) != nullptr )
+         {
+            pcl::ImageVariant image = DeepCopyOf( window->mainView.image );
+            kept.AsideOf( i )->CopyAllTo( image, ui->tiles );
+            state.asideStrokeTiles.back() = SampleBytes( image );
+         }
+      }
       return state;
    }
 
@@ -595,6 +624,20 @@ void StaleWithNewestReachingBeyond( Session& s )
    MadeStaleAtDab( s, dabs - 1 );
 }
 
+// The last two strokes undone, the first crossing the one still painted.
+void TwoStrokesUndone( Session& s )
+{
+   ThreeStrokes( s );
+   s.ui->Undo();
+}
+
+// No stroke keeps its tiles: an undo paints the strokes it reaches again.
+void ThreeStrokesKeepingNoTiles( Session& s )
+{
+   s.ui->SetKeptStrokeTilesBudget( 0 );
+   ThreeStrokes( s );
+}
+
 void Nothing( Session& )
 {
 }
@@ -653,6 +696,7 @@ const Operation operations[] = {
    { "redo", ThreeStrokes, []( Session& s ) { s.ui->Redo(); } },
    { "redo all", ThreeStrokes, []( Session& s ) { s.ui->RedoAll(); } },
    { "delete", ThreeStrokes, []( Session& s ) { s.ui->DeleteLastStroke(); } },
+   { "delete of the stroke under those to redo", TwoStrokesUndone, []( Session& s ) { s.ui->DeleteLastStroke(); } },
    { "reset", YesToTheQuestion, []( Session& s ) { s.ui->ResetInstance(); } },
    { "leaving dynamic mode", StrokeInProgress, []( Session& s ) { s.LeaveDynamicMode(); } },
    { "import into the session", YesToTheQuestion, []( Session& s ) { s.ui->ImportProcess( TwoStrokeInstance() ); } },
@@ -685,6 +729,9 @@ const Operation operations[] = {
    { "redo all in a stale session", StaleSession, []( Session& s ) { s.ui->RedoAll(); } },
    { "delete in a stale session", StaleSession, []( Session& s ) { s.ui->DeleteLastStroke(); } },
    { "commit of a stale session", StaleSession, []( Session& s ) { s.ui->Execute(); }, Leniency::MayRepaintStrokes },
+   { "undo of a stroke that keeps no tiles", ThreeStrokesKeepingNoTiles, []( Session& s ) { s.ui->Undo(); } },
+   { "delete of a stroke that keeps no tiles", ThreeStrokesKeepingNoTiles,
+     []( Session& s ) { s.ui->DeleteLastStroke(); } },
    { "first undo of a session, its stroke reaching beyond the older one", NewestReachingBeyond,
      []( Session& s ) { s.ui->Undo(); } },
    { "first delete of a session, its stroke reaching beyond the older one", NewestReachingBeyond,
@@ -805,6 +852,8 @@ SessionState LenientBefore( SessionState before, const SessionState& after, cons
          before.targets = state.targets;
       before.pixels = state.pixels;
       before.snapshot = state.snapshot;
+      before.keptStrokeTiles = state.keptStrokeTiles;  // kept again as the strokes are painted again
+      before.asideStrokeTiles = state.asideStrokeTiles;
       break;
    }
    default:
@@ -839,6 +888,7 @@ void ExpectPaintedPointsKept( SessionState state, SessionState before, const Ses
    if ( !dabsReadTheSnapshot )
       state.snapshot = before.snapshot;
    state.pixels = before.pixels;
+   state.keptStrokeTiles = before.keptStrokeTiles;  // the newest stroke's cover more
    if ( state.cursorX == after.cursorX && state.cursorY == after.cursorY )
    {
       before.cursorX = after.cursorX;
@@ -846,6 +896,37 @@ void ExpectPaintedPointsKept( SessionState state, SessionState before, const Ses
    }
    EXPECT_TRUE( state == before ) << "the failed move changed more than the stroke's points: "
                                   << DifferencesOf( state, before );
+}
+
+// The strokes' kept tiles, unless the session is stale: one entry per stroke
+// of the history, within their budget, and the image with the tiles of
+// every stroke written back, newest first, is the image before the session
+// (as far as the strokes hold their tiles). The tiles set aside for the next
+// redo, when they follow the redo list, hold what the image shows.
+void ExpectKeptStrokeTilesSound( Session& s )
+{
+   const CorvaneInterface& ui = *s.ui;
+   const StrokeTiles& kept = ui.KeptStrokeTiles();
+   EXPECT_LE( kept.Bytes(), kept.Budget() );
+   if ( ui.StrokesStale() )
+      return;
+   ASSERT_EQ( kept.Count(), ui.history.Length() ) << "the kept tiles do not follow the history";
+   if ( kept.AsideCount() == ui.redoHistory.Length() && kept.NextAsideHoldsTiles() )
+   {
+      pcl::ImageVariant image = DeepCopyOf( s.window->mainView.image );
+      kept.AsideOf( kept.AsideCount() - 1 )->CopyAllTo( image, ui.tiles );
+      EXPECT_TRUE( SameSamples( image, s.window->mainView.image ) )
+         << "the tiles set aside for the next redo are not those of the image under its stroke";
+   }
+   pcl::ImageVariant image = DeepCopyOf( s.window->mainView.image );
+   size_t i = kept.Count();
+   for ( ; i > 0 && kept.Holds( i - 1 ); --i )
+      kept.PutBack( i - 1, image );
+   if ( i == 0 )
+   {
+      EXPECT_TRUE( SameSamples( image, s.original ) )
+         << "the strokes' kept tiles, written back, do not give the image before the session";
+   }
 }
 
 // Between operations: both tile grids over the session image, the snapshot
@@ -877,6 +958,7 @@ void ExpectSessionSound( Session& s )
    pcl::ImageVariant unpainted = DeepCopyOf( s.window->mainView.image );
    ui.tiles.CopyAllTo( unpainted );
    EXPECT_TRUE( SameSamples( unpainted, s.original ) ) << "the saved tiles lost the image before the session";
+   ExpectKeptStrokeTilesSound( s );
 }
 
 // Leaving dynamic mode gives back the image before the session.

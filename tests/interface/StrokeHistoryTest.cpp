@@ -8,6 +8,7 @@
 #include "support/SampleTypeList.h"
 #include "support/TestImages.h"
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -153,6 +154,213 @@ TYPED_TEST( StrokeHistory, UndoingStrokeByStrokeMatchesTheSecondRoute )
       }
       EXPECT_TRUE( SamePixels( s.Image(), s.original ) );
    }
+}
+
+// Twelve translucent strokes, each across most of the image and crossing all
+// the others, as a person paints when trying undo out.
+std::vector<Drag> TwelveCrossingStrokes()
+{
+   std::vector<Drag> drags;
+   for ( int i = 0; i < 12; ++i )
+   {
+      const double y0 = 10 + 10 * i, y1 = 130 - 9 * i;
+      drags.push_back( { Brush( 20, 0.5f, 0.5f, i % 3 == 0 ? 0 : 1 ), { { 8, y0 }, { 80, y1 }, { 152, y0 } } } );
+   }
+   return drags;
+}
+
+// The dabs painted on the image while the call runs.
+template <class P, class Call>
+size_t DabsPaintedBy( pcl::GenericImage<P>& image, Call&& call )
+{
+   image.Status().Initialize( "", size_t( -1 ) );
+   call();
+   return image.Status().Count();
+}
+
+// Undo and Delete put back the pixels the newest stroke covered, painting
+// nothing; Redo paints only the stroke it brings back, taking back the tiles
+// its undo set aside rather than copying the pixels again. Each image equals
+// the second route, and the kept tiles follow the history.
+TYPED_TEST( StrokeHistory, UndoAndDeletePutBackTheNewestStrokesPixelsPaintingNoDab )
+{
+   InstallCorvaneModuleOnce();
+   for ( bool masked : { false, true } )
+   {
+      SCOPED_TRACE( masked ? "masked" : "unmasked" );
+      HistorySession<TypeParam> s( masked );
+      for ( const Drag& drag : TwelveCrossingStrokes() )
+         s.Paint( drag );
+      const pcl::GenericImage<TypeParam> painted = DeepCopy( s.Image() );
+      const StrokeTiles& kept = s.ui.KeptStrokeTiles();
+      EXPECT_EQ( kept.Count(), 12u );
+      const size_t paintedBytes = kept.Bytes();
+      std::vector<const TileCache*> newestTiles;
+      for ( size_t i = 6; i < 12; ++i )
+         newestTiles.push_back( kept.Of( i ) );
+      for ( int i = 0; i < 6; ++i )
+         EXPECT_EQ( DabsPaintedBy( s.Image(), [&] { s.Key( 0x5A, pcl::KeyModifier::Control ); } ), 0u );
+      EXPECT_EQ( kept.Count(), 6u );
+      EXPECT_EQ( kept.AsideCount(), 6u );
+      EXPECT_TRUE( SamePixels( s.Image(), s.Reference( s.ui.history ) ) );
+
+      size_t redoDabs = 0;
+      for ( int i = 0; i < 6; ++i )
+      {
+         const size_t dabs = std::as_const( s.ui.redoHistory )[s.ui.redoHistory.Length() - 1].points.Length();
+         EXPECT_EQ( DabsPaintedBy( s.Image(), [&] { s.Key( 0x59, pcl::KeyModifier::Control ); } ), dabs );
+         redoDabs += dabs;
+      }
+      EXPECT_GT( redoDabs, 0u );
+      EXPECT_TRUE( SamePixels( s.Image(), painted ) );
+      EXPECT_EQ( kept.Count(), 12u );
+      EXPECT_EQ( kept.AsideCount(), 0u );
+      EXPECT_EQ( kept.Bytes(), paintedBytes );
+      for ( size_t i = 6; i < 12; ++i )
+         EXPECT_EQ( kept.Of( i ), newestTiles[i - 6] ) << "stroke " << i << " saved its pixels again";
+
+      // Delete, after the redos: the strokes come from the tiles Redo kept.
+      for ( int i = 0; i < 6; ++i )
+         EXPECT_EQ( DabsPaintedBy( s.Image(), [&] { s.Key( 0x10000020, 0 ); } ), 0u );
+      EXPECT_TRUE( s.ui.redoHistory.IsEmpty() );
+      EXPECT_TRUE( SamePixels( s.Image(), s.Reference( s.ui.history ) ) );
+      while ( !s.ui.history.IsEmpty() )
+         s.ui.Undo();
+      EXPECT_TRUE( SamePixels( s.Image(), s.original ) );
+      EXPECT_EQ( kept.AsideCount(), 6u );
+      // A new stroke and a delete leave no stroke to redo over the image its
+      // undo left.
+      s.Paint( TwelveCrossingStrokes()[0] );
+      EXPECT_EQ( kept.AsideCount(), 0u );
+      s.Paint( TwelveCrossingStrokes()[1] );
+      s.ui.Undo();
+      EXPECT_EQ( kept.AsideCount(), 1u );
+      s.ui.DeleteLastStroke();
+      EXPECT_EQ( kept.AsideCount(), 0u );
+      EXPECT_EQ( kept.Bytes(), 0u );
+   }
+}
+
+// Beyond the budget the oldest strokes give their tiles up, the newest its
+// own when they alone pass it; an undo that reaches such a stroke paints the
+// strokes before it again, and gives the same image.
+TYPED_TEST( StrokeHistory, StrokesBeyondTheBudgetGiveTheirTilesUpAndAreUndoneByReplay )
+{
+   InstallCorvaneModuleOnce();
+   const std::vector<Drag> drags = TwelveCrossingStrokes();
+   HistorySession<TypeParam> s( true );
+   const size_t tileBytes =
+      size_t( 128 ) * 128 * size_t( s.Image().NumberOfChannels() ) * sizeof( typename TypeParam::sample );
+   s.ui.SetKeptStrokeTilesBudget( 3 * tileBytes );  // the two newest strokes' tiles, not three
+   for ( size_t i = 0; i < 6; ++i )
+   {
+      s.Paint( drags[i] );
+      EXPECT_LE( s.ui.KeptStrokeTiles().Bytes(), s.ui.KeptStrokeTiles().Budget() );
+   }
+   const StrokeTiles& kept = s.ui.KeptStrokeTiles();
+   ASSERT_EQ( kept.Count(), 6u );
+   EXPECT_TRUE( kept.Holds( 5 ) && kept.Holds( 4 ) );
+   EXPECT_FALSE( kept.Holds( 3 ) || kept.Holds( 0 ) );
+
+   s.ui.SetKeptStrokeTilesBudget( tileBytes );  // less than any stroke covers
+   s.Paint( drags[6] );
+   EXPECT_FALSE( kept.Holds( 6 ) || kept.Holds( 5 ) || kept.Holds( 4 ) );
+   EXPECT_LE( kept.Bytes(), kept.Budget() );
+
+   while ( !s.ui.history.IsEmpty() )
+   {
+      const bool fromTiles = kept.Holds( s.ui.history.Length() - 1 );
+      const bool olderStrokes = s.ui.history.Length() > 1;  // all of them crossing the newest
+      const size_t dabs = DabsPaintedBy( s.Image(), [&] { s.ui.Undo(); } );
+      EXPECT_EQ( dabs > 0, !fromTiles && olderStrokes ) << s.ui.history.Length() << " strokes left";
+      EXPECT_TRUE( SamePixels( s.Image(), s.Reference( s.ui.history ) ) ) << s.ui.history.Length() << " strokes left";
+   }
+}
+
+// The same operations in a session whose strokes keep no tiles, so that
+// every undo paints the strokes before it again: the images, and the image
+// before the session as the saved tiles give it back, are the same bit for
+// bit after each operation.
+TYPED_TEST( StrokeHistory, KeptTilesAndTheReplayGiveTheSameImagesAndSavedTiles )
+{
+   InstallCorvaneModuleOnce();
+   const std::vector<Drag> drags = TwelveCrossingStrokes();
+   HistorySession<TypeParam> kept( false ), replayed( false );
+   replayed.ui.SetKeptStrokeTilesBudget( 0 );
+   const auto both = [&]( const char* what, auto&& operation ) {
+      SCOPED_TRACE( what );
+      operation( kept );
+      operation( replayed );
+      ASSERT_TRUE( SamePixels( kept.Image(), replayed.Image() ) );
+      EXPECT_EQ( replayed.ui.KeptStrokeTiles().Bytes(), 0u );
+      pcl::ImageVariant keptUnpainted = pcl::ImageVariant::Owning( DeepCopy( kept.Image() ) );
+      pcl::ImageVariant replayedUnpainted = pcl::ImageVariant::Owning( DeepCopy( replayed.Image() ) );
+      kept.ui.tiles.CopyAllTo( keptUnpainted );
+      replayed.ui.tiles.CopyAllTo( replayedUnpainted );
+      EXPECT_TRUE( SamePixels( static_cast<const pcl::GenericImage<TypeParam>&>( *keptUnpainted ), kept.original ) );
+      EXPECT_TRUE( SamePixels( static_cast<const pcl::GenericImage<TypeParam>&>( *replayedUnpainted ),
+                               replayed.original ) );
+   };
+   for ( size_t i = 0; i < 8; ++i )
+      both( "painting", [&]( HistorySession<TypeParam>& s ) { s.Paint( drags[i] ); } );
+   for ( int i = 0; i < 3; ++i )
+      both( "undo", []( HistorySession<TypeParam>& s ) { s.ui.Undo(); } );
+   both( "delete", []( HistorySession<TypeParam>& s ) { s.ui.DeleteLastStroke(); } );
+   both( "redo", []( HistorySession<TypeParam>& s ) { s.ui.Redo(); } );
+   // The stroke redone over a stroke fewer than when it was undone.
+   both( "undo of a stroke redone after a delete", []( HistorySession<TypeParam>& s ) { s.ui.Undo(); } );
+   both( "redo", []( HistorySession<TypeParam>& s ) { s.ui.Redo(); } );
+   both( "a mask set", []( HistorySession<TypeParam>& s ) {
+      s.window.mask = &s.maskWindow;
+      s.ui.MaskUpdated( pcl::View( &s.window.mainView ) );
+   } );
+   both( "painting under it", [&]( HistorySession<TypeParam>& s ) { s.Paint( drags[8] ); } );
+   for ( int i = 0; i < 3; ++i )
+      both( "undo under the mask", []( HistorySession<TypeParam>& s ) { s.ui.Undo(); } );
+   both( "redo all", []( HistorySession<TypeParam>& s ) { s.ui.RedoAll(); } );
+   both( "undo all", []( HistorySession<TypeParam>& s ) { s.ui.UndoAll(); } );
+   both( "redo all", []( HistorySession<TypeParam>& s ) { s.ui.RedoAll(); } );
+   both( "a translucent stroke", [&]( HistorySession<TypeParam>& s ) { s.Paint( drags[9] ); } );
+   both( "delete", []( HistorySession<TypeParam>& s ) { s.ui.DeleteLastStroke(); } );
+}
+
+// Redo All after Undo All keeps the strokes' tiles again; what paints every
+// stroke again from the image before the session (a mask change, an import)
+// leaves them keeping none, undone by painting the strokes before them
+// again, while a stroke painted afterwards keeps its own. Every undo is exact.
+TYPED_TEST( StrokeHistory, StrokesPaintedAgainAllTogetherKeepNoTilesAndLaterOnesDo )
+{
+   InstallCorvaneModuleOnce();
+   const std::vector<Drag> drags = TwelveCrossingStrokes();
+   HistorySession<TypeParam> s( false );
+   for ( size_t i = 0; i < 4; ++i )
+      s.Paint( drags[i] );
+   const auto expectUndos = [&]( const char* after, bool fromTiles ) {
+      SCOPED_TRACE( after );
+      ASSERT_EQ( s.ui.KeptStrokeTiles().Count(), s.ui.history.Length() );
+      for ( int i = 0; i < 2; ++i )
+      {
+         EXPECT_EQ( DabsPaintedBy( s.Image(), [&] { s.ui.Undo(); } ) == 0, fromTiles );
+         EXPECT_TRUE( SamePixels( s.Image(), s.Reference( s.ui.history ) ) );
+      }
+      s.ui.RedoAll();
+   };
+   s.ui.UndoAll();
+   EXPECT_EQ( s.ui.KeptStrokeTiles().Count(), 0u );
+   s.ui.RedoAll();
+   expectUndos( "undo all, redo all", true );
+
+   s.window.mask = &s.maskWindow;
+   s.ui.MaskUpdated( pcl::View( &s.window.mainView ) );
+   expectUndos( "a mask set", false );
+   s.Paint( drags[4] );
+   EXPECT_EQ( DabsPaintedBy( s.Image(), [&] { s.ui.Undo(); } ), 0u ) << "a stroke painted under the new mask";
+   EXPECT_TRUE( SamePixels( s.Image(), s.Reference( s.ui.history ) ) );
+
+   std::unique_ptr<pcl::ProcessImplementation> instance( s.ui.NewProcess() );
+   s.host.answers = { pcl::StdButton::Yes };
+   ASSERT_TRUE( s.ui.ImportProcess( *instance ) );
+   expectUndos( "an import", false );
 }
 
 TYPED_TEST( StrokeHistory, AMaskChangeRepaintsTheStrokesInTheImageOnly )
