@@ -1,4 +1,5 @@
-# make demo   builds the release tree and runs the main job on its built-in default
+# make demo   builds what the demo runs (the host and the module, in the release
+#             tree) and runs it on its built-in default; no test program
 # make test   installs missing build packages, builds and runs every test, in a
 #             release build and in an AddressSanitizer/UBSan build
 # make bench  builds and runs the benchmarks
@@ -7,13 +8,15 @@ JOBS ?= $(shell nproc)
 RELEASE := build/release
 SANITIZE := build/sanitize
 
-.PHONY: deps release sanitize test demo bench clean
+.PHONY: deps configure release sanitize test demo bench clean
 
 deps:
 	@bash scripts/install-deps.sh
 
-release: deps
+configure: deps
 	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release > /dev/null
+
+release: configure
 	cmake --build $(RELEASE) -j $(JOBS)
 
 sanitize: deps
@@ -25,7 +28,9 @@ test: release sanitize
 	cd $(RELEASE) && ctest --output-on-failure -j $(JOBS)
 	cd $(SANITIZE) && ctest --output-on-failure -j $(JOBS)
 
-demo: release
+# The demo runs the host program and the module it loads, nothing else.
+demo: configure
+	cmake --build $(RELEASE) -j $(JOBS) --target corvane-host Corvane-pxm
 	$(RELEASE)/bin/corvane-host demo
 
 bench: release

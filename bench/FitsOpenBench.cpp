@@ -15,9 +15,9 @@
 #include "support/TestImages.h"
 
 #include "files/RegularFiles.h"
-#include "imagefiles/FitsCompressedHeaders.h"
 #include "imagefiles/FitsImageFile.h"
-#include "imagefiles/FitsReadJob.h"
+#include "imagefiles/reading/WorkerDecoding.h"
+#include "imagefiles/reading/HostReadJob.h"
 
 #include "platform/Error.h"
 
@@ -121,14 +121,12 @@ std::map<std::string, double>& Best()
    return best;
 }
 
-// How the host opened a file before the reader process: its checks, then the
-// decoding here.
+// How the host opened a file before the reader process: the worker's checks
+// and decoding, here.
 pcl::ImageVariant OpenInProcess( const std::string& path )
 {
-   const corvane_host::FileDescriptor descriptor = corvane_host::OpenRegularFile( path );
-   if ( !corvane_host::FitsHeaderFault( descriptor.Get() ).empty() )
-      throw pcl::Error( "damaged" );
-   return corvane_host::DecodeFitsImage( descriptor.Get(), path );
+   const corvane_host::RegularFile file = corvane_host::OpenRegularFile( path );
+   return corvane_host::DecodeFitsImage( file.descriptor.Get(), file.bytes, path );
 }
 
 void Open( benchmark::State& state, const std::string& kind, bool throughChild,

@@ -8,13 +8,14 @@
 #include "commands/ModuleReport.h"
 #include "core/Console.h"
 #include "core/InstanceStore.h"
+#include "core/MessageText.h"
 #include "core/ModuleLoader.h"
 #include "files/AtomicFile.h"
 #include "files/TextFiles.h"
 #include "gui/GuiApplication.h"
-#include "imagefiles/FitsReadJob.h"
-#include "imagefiles/FitsReaderChild.h"
-#include "imagefiles/FitsReaderProtocol.h"
+#include "imagefiles/reading/HostReadJob.h"
+#include "imagefiles/reading/ReaderMain.h"
+#include "imagefiles/reading/ReadingProtocol.h"
 #include "script/ScriptCommand.h"
 
 #include "platform/Error.h"
@@ -59,7 +60,8 @@ const char* usageText =
    "\n"
    "testing aids: CORVANE_HOST_ABORT_AFTER=N in the environment presses Ctrl+C at the\n"
    "N-th progress report (N >= 1); CORVANE_FITS_READER_FAULT=crash or hang makes the\n"
-   "child that reads a FITS file crash or hang once it has read the header.\n";
+   "worker that reads a FITS file crash or hang once it has read the header, and\n"
+   "crash-at-start crash before it reads anything.\n";
 
 const char* abortAfterVariable = "CORVANE_HOST_ABORT_AFTER";
 
@@ -164,7 +166,7 @@ int main( int argc, char** argv )
 {
    // The child this program starts to read a FITS file (an internal command).
    if ( argc > 1 && std::strcmp( argv[1], corvane_host::fits_reader::command ) == 0 )
-      return corvane_host::RunFitsReaderChild( argc, argv );
+      return corvane_host::RunFitsReader( argc, argv );
    corvane_host::SetFitsReaderProgram( "/proc/self/exe" );
    try
    {
@@ -172,14 +174,16 @@ int main( int argc, char** argv )
       ApplyAbortTestingAid();
       return Run( ParseCommandLine( argc, argv ) );
    }
+   // A message may name a file of the command line: its control characters
+   // are escaped, so that they cannot reach the terminal raw.
    catch ( const UsageError& error )
    {
-      std::cerr << "corvane-host: " << error.message << "\n\n" << usageText;
+      std::cerr << "corvane-host: " << corvane_host::Escaped( error.message ) << "\n\n" << usageText;
       return usageExitCode;
    }
    catch ( const pcl::Error& error )
    {
-      std::cerr << "corvane-host: " << error.Message() << '\n';
+      std::cerr << "corvane-host: " << corvane_host::Escaped( error.Message() ) << '\n';
       return failureExitCode;
    }
    catch ( const std::bad_alloc& )
@@ -189,7 +193,7 @@ int main( int argc, char** argv )
    }
    catch ( const std::exception& error )
    {
-      std::cerr << "corvane-host: " << error.what() << '\n';
+      std::cerr << "corvane-host: " << corvane_host::Escaped( error.what() ) << '\n';
       return failureExitCode;
    }
 }

@@ -4,6 +4,7 @@
 #include "core/ImageWindow.h"
 #include "core/InstanceExecution.h"
 #include "core/InstanceStore.h"
+#include "core/MessageText.h"
 #include "core/ModuleLoader.h"
 #include "files/TextFiles.h"
 #include "imagefiles/FitsImageFile.h"
@@ -82,12 +83,14 @@ int RunDemo( const CommandLine& line, DemoScriptRunner runScript )
    written.push_back( "session.script, its pictures session-*.png, session-painting.json" );
    written.push_back( "road-*.png, road-*.fits (the new instance on the large sky, the commit, undone, redone)" );
 
-   std::cout << "Corvane demo: wrote into " << folder.string() << "/\n";
+   // The folder comes from the command line: its control characters are
+   // escaped.
+   std::cout << "Corvane demo: wrote into " << Escaped( folder.string() ) << "/\n";
    for ( const std::string& names : written )
       std::cout << "  " << names << '\n';
-   std::cout << "Paint the session again with\n  corvane-host script " << ( folder / "session.script" ).string()
-             << "\nRun the same painting on your own image with\n  corvane-host execute " << ( folder / "painting.json" ).string()
-             << " IMAGE.fits -o OUT.fits [--mask MASK.fits]\n";
+   std::cout << "Paint the session again with\n  corvane-host script " << Escaped( ( folder / "session.script" ).string() )
+             << "\nRun the same painting on your own image with\n  corvane-host execute "
+             << Escaped( ( folder / "painting.json" ).string() ) << " IMAGE.fits -o OUT.fits [--mask MASK.fits]\n";
    return 0;
 }
 

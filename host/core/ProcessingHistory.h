@@ -40,6 +40,9 @@ public:
    // with them as a new execution (committed), the file holds a state the
    // history cannot come back to.
    void MarkSaved( bool duringSession = false );
+   // Whether the image counts as changed once the interface's session on the
+   // view has ended: changed now, or saved during the session.
+   bool IsChangedOnceSessionEnds() const { return IsChangedSinceSaved() || m_savedDuringSession; }
    void MarkChangedWithoutRecord() { m_savedSerial = unreachableSerial; }
    // The interface's session on the view has ended.
    void SessionEnded();

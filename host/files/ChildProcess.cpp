@@ -4,6 +4,7 @@
 
 #include "platform/Error.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -20,10 +21,6 @@ namespace corvane_host
 
 namespace
 {
-
-// Above the numbers a child is handed, so that placing one never
-// overwrites another still to be placed.
-constexpr int spareDescriptorFloor = 64;
 
 // posix_spawn's attributes and file actions, destroyed with this object.
 class SpawnSettings
@@ -68,15 +65,22 @@ ChildProcess::ChildProcess( const std::string& program, const std::vector<std::s
    for ( int standard : { STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO } )
       posix_spawn_file_actions_addopen( &settings.actions, standard, "/dev/null",
                                         standard == STDIN_FILENO ? O_RDONLY : O_WRONLY, 0 );
-   // Copies above every number handed (closed here on exec), each then
-   // placed at its number (dup2 clears close-on-exec there).
-   std::vector<FileDescriptor> copies;
+   // Copies above the standard descriptors and every number handed (closed
+   // here on exec), each then placed at its number (dup2 clears
+   // close-on-exec there).
+   std::vector<int> descriptors;
+   int highest = STDERR_FILENO;
    for ( const Handed& h : handed )
    {
-      copies.emplace_back( fcntl( h.descriptor, F_DUPFD_CLOEXEC, spareDescriptorFloor ) );
-      if ( !copies.back().IsOpen() )
+      descriptors.push_back( h.descriptor );
+      highest = std::max( highest, h.as );
+   }
+   const std::vector<FileDescriptor> copies = CopiesAbove( descriptors, highest );
+   for ( std::size_t i = 0; i < handed.size(); ++i )
+   {
+      if ( !copies[i].IsOpen() )
          throw CannotStart( program );
-      posix_spawn_file_actions_adddup2( &settings.actions, copies.back().Get(), h.as );
+      posix_spawn_file_actions_adddup2( &settings.actions, copies[i].Get(), handed[i].as );
    }
    std::vector<char*> argv;
    for ( const std::string& argument : arguments )
@@ -106,6 +110,14 @@ void ChildProcess::Kill()
       ::kill( m_id, SIGKILL );
 }
 
+bool ChildProcess::IsStopped() const
+{
+   // Asks without reaping or taking the stop's report (WNOWAIT).
+   siginfo_t info = {};
+   return !m_reaped && waitid( P_PID, id_t( m_id ), &info, WSTOPPED | WNOHANG | WNOWAIT ) == 0
+          && info.si_pid == m_id;
+}
+
 ChildEnd ChildProcess::Wait()
 {
    int status = 0;
@@ -119,6 +131,14 @@ ChildEnd ChildProcess::Wait()
    if ( WIFSIGNALED( status ) )
       return { true, WTERMSIG( status ) };
    return { false, WEXITSTATUS( status ) };
+}
+
+std::vector<FileDescriptor> CopiesAbove( const std::vector<int>& descriptors, int highest )
+{
+   std::vector<FileDescriptor> copies;
+   for ( int descriptor : descriptors )
+      copies.emplace_back( fcntl( descriptor, F_DUPFD_CLOEXEC, highest + 1 ) );
+   return copies;
 }
 
 std::string SignalName( int signal )

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/RegularFiles.h"
+
 #include <string>
 #include <vector>
 
@@ -48,6 +50,9 @@ public:
    // Ends it at once (SIGKILL); it is reaped by Wait.
    void Kill();
 
+   // True while it is stopped (SIGSTOP, SIGTSTP, ...), and so answers nothing.
+   bool IsStopped() const;
+
    // Waits for its end and reaps it.
    ChildEnd Wait();
 
@@ -55,6 +60,15 @@ private:
    pid_t m_id = -1;
    bool m_reaped = false;
 };
+
+// Copies of the descriptors (close-on-exec), each numbered above `highest`,
+// the highest number any of them is to be placed at, so that placing each
+// copy at its number (dup2) never overwrites another still to be placed.
+// They take the lowest numbers free above it, so that a process needs few
+// descriptors more than the highest number it places. A copy the system
+// refuses (no number left under the limit, ulimit -n) is not open, errno
+// saying why.
+std::vector<FileDescriptor> CopiesAbove( const std::vector<int>& descriptors, int highest );
 
 // "SIGSEGV", "SIGXCPU", ... for a signal number.
 std::string SignalName( int signal );

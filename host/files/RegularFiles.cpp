@@ -57,7 +57,7 @@ std::string KindOfFile( mode_t mode )
    return "not a regular file";
 }
 
-FileDescriptor OpenRegularFile( const std::string& path )
+RegularFile OpenRegularFile( const std::string& path )
 {
    // Non-blocking, so that opening a FIFO without a writer does not wait.
    FileDescriptor file( open( path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY ) );
@@ -69,7 +69,7 @@ FileDescriptor OpenRegularFile( const std::string& path )
    if ( !S_ISREG( status.st_mode ) )
       throw pcl::Error( "Cannot read '" + path + "': it is " + KindOfFile( status.st_mode ) + ", not a regular file." );
    fcntl( file.Get(), F_SETFL, fcntl( file.Get(), F_GETFL ) & ~O_NONBLOCK );
-   return file;
+   return { std::move( file ), int64_t( status.st_size ) };
 }
 
 std::string SystemReason()

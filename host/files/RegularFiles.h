@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include <sys/types.h>
@@ -32,10 +33,17 @@ private:
 // a regular file.
 std::string KindOfFile( mode_t mode );
 
+// A regular file open for reading, and its size in bytes when it was opened.
+struct RegularFile
+{
+   FileDescriptor descriptor;
+   int64_t bytes = 0;
+};
+
 // Opens a regular file for reading. Anything else (a directory, a FIFO, a
 // device, a socket) is refused without waiting on it: "Cannot read 'PATH': it
 // is a FIFO, not a regular file." Throws pcl::Error naming the path.
-FileDescriptor OpenRegularFile( const std::string& path );
+RegularFile OpenRegularFile( const std::string& path );
 
 // The system's reason for the last failure (errno).
 std::string SystemReason();

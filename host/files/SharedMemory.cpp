@@ -3,6 +3,7 @@
 #include "platform/Error.h"
 
 #include <cerrno>
+#include <cstdint>
 
 #include <fcntl.h>
 #include <new>
@@ -54,10 +55,19 @@ std::shared_ptr<void> SizeAndMapSharedMemory( int descriptor, std::size_t bytes 
          return nullptr;
       throw std::bad_alloc();
    }
-   std::shared_ptr<void> mapping = Mapped( descriptor, bytes, MAP_POPULATE );
+   std::shared_ptr<void> mapping = Mapped( descriptor, bytes, 0 );
    if ( mapping == nullptr )
       throw std::bad_alloc();
    return mapping;
+}
+
+void TakePagesAhead( void* memory, std::size_t bytes )
+{
+   const uintptr_t page = uintptr_t( sysconf( _SC_PAGESIZE ) );
+   const uintptr_t start = uintptr_t( memory ) / page * page;
+   const uintptr_t end = ( uintptr_t( memory ) + bytes + page - 1 ) / page * page;
+   if ( bytes > 0 )
+      madvise( reinterpret_cast<void*>( start ), end - start, MADV_POPULATE_WRITE );
 }
 
 } // namespace corvane_host

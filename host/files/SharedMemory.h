@@ -27,11 +27,15 @@ private:
 };
 
 // Gives the shared memory file `descriptor` the size `bytes` and maps it
-// for reading and writing, its pages taken at once (one call rather than a
-// page fault per page as they are first written). Unmapped when the last
-// holder lets go. Null when the file-size limit (which holds memory files
+// for reading and writing; its pages are taken as they are written (see
+// TakePagesAhead). Unmapped when the last holder lets go. Null when the file-size limit (which holds memory files
 // too, with SIGXFSZ unless ignored) is below `bytes`; throws std::bad_alloc
 // when the memory cannot be mapped.
 std::shared_ptr<void> SizeAndMapSharedMemory( int descriptor, std::size_t bytes );
+
+// Takes the pages of `bytes` of memory about to be written (shared or this
+// process's own) at once: one call rather than a page fault per page. Where
+// the system cannot, they are taken as they are written, as before.
+void TakePagesAhead( void* memory, std::size_t bytes );
 
 } // namespace corvane_host

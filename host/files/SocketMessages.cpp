@@ -23,9 +23,9 @@ union ControlRoom
    char room[CMSG_SPACE( descriptorLimit * sizeof( int ) )];
 };
 
-// Waits until the socket has a message or is closed; false when the time
-// passes first.
-bool WaitReadable( int socket, int milliseconds )
+} // namespace
+
+Readiness WaitReadable( int socket, int milliseconds )
 {
    using Clock = std::chrono::steady_clock;
    const Clock::time_point end = Clock::now() + std::chrono::milliseconds( milliseconds );
@@ -38,11 +38,16 @@ bool WaitReadable( int socket, int milliseconds )
       pollfd waited = { socket, POLLIN, 0 };
       const int ready = poll( &waited, 1, left );
       if ( ready > 0 )
-         return true;
-      if ( ready == 0 || errno != EINTR )
-         return false;
+         return Readiness::Readable;
+      if ( ready == 0 )
+         return Readiness::TimedOut;
+      if ( errno != EINTR )
+         return Readiness::Failed;
    }
 }
+
+namespace
+{
 
 // The descriptors a received message carried, each owned.
 std::vector<FileDescriptor> CarriedDescriptors( msghdr& message )
@@ -95,7 +100,7 @@ bool SendSocketMessage( int socket, const std::string& text, const std::vector<i
 
 std::optional<SocketMessage> ReceiveSocketMessage( int socket, int milliseconds )
 {
-   if ( !WaitReadable( socket, milliseconds ) )
+   if ( WaitReadable( socket, milliseconds ) != Readiness::Readable )
       return std::nullopt;
    std::string text( textLimit, '\0' );
    iovec part = { text.data(), text.size() };

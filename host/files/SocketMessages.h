@@ -22,6 +22,18 @@ struct SocketMessage
 // the system refuses (never SIGPIPE).
 bool SendSocketMessage( int socket, const std::string& text, const std::vector<int>& descriptors = {} );
 
+// Whether a socket has a message (or its peer has closed it) within a wait.
+enum class Readiness
+{
+   Readable,
+   TimedOut,
+   Failed,  // the system failed the wait
+};
+
+// Waits at most `milliseconds` (-1: as long as it takes) until the socket has
+// a message or is closed.
+Readiness WaitReadable( int socket, int milliseconds );
+
 // The next message, waiting for it at most `milliseconds` (-1: as long as it
 // takes); none when the peer is gone, the time has passed or the system
 // fails. A message longer than any sent here, or with more descriptors than

@@ -11,7 +11,6 @@
 #include <iostream>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace corvane_host
@@ -37,15 +36,13 @@ void WriteAll( const AtomicFile& output, std::string_view text )
 
 std::string ReadTextFile( const std::string& path )
 {
-   const FileDescriptor file = OpenRegularFile( path );
+   const RegularFile file = OpenRegularFile( path );
    std::string content;
-   struct stat status = {};
-   if ( fstat( file.Get(), &status ) == 0 && status.st_size > 0 )
-      content.reserve( std::size_t( status.st_size ) );
+   content.reserve( std::size_t( file.bytes ) );
    char block[65536];
    for ( ;; )
    {
-      const ssize_t count = read( file.Get(), block, sizeof( block ) );
+      const ssize_t count = read( file.descriptor.Get(), block, sizeof( block ) );
       if ( count == 0 )
          return content;
       if ( count < 0 && errno != EINTR )

@@ -1,6 +1,7 @@
 #include "gui/DialogBoxes.h"
 
 #include "core/ImageWindow.h"
+#include "files/FileNames.h"
 #include "gui/MemoryHeadroom.h"
 #include "interactive/InterfaceWindow.h"
 #include "interactive/Workspace.h"
@@ -102,21 +103,74 @@ QString FitsImagesFilter()
    return QObject::tr( "FITS images (*.fits *.fit *.fts)" );
 }
 
-// The dialog itself adds the extension to a name typed without one, so that
-// it asks about the file that will be written.
+namespace
+{
+
+// Yes or No to replacing an existing file; No is the default.
+bool AskToReplace( QWidget* parent, const QString& path )
+{
+   QMessageBox box( QMessageBox::Warning, QObject::tr( "Replace File" ),
+                    QObject::tr( "%1 already exists. Replace it?" ).arg( path ), QMessageBox::Yes | QMessageBox::No,
+                    parent );
+   box.setTextFormat( Qt::PlainText );  // the name may hold anything
+   box.button( QMessageBox::Yes )->setText( QObject::tr( "&Yes" ) );
+   box.button( QMessageBox::No )->setText( QObject::tr( "&No" ) );
+   box.setDefaultButton( QMessageBox::No );
+   box.setEscapeButton( QMessageBox::No );
+   return box.exec() == QMessageBox::Yes;
+}
+
+// A save dialog that names the file as the host writes it: the extension
+// added to a name typed without one by the host's own rule
+// (WithDefaultExtension, so ".sky" is a name without one), and the question
+// before a file is replaced asked about that file. (Qt's default suffix
+// would take ".sky" for an extension, and its question would be about the
+// name as typed.)
+class SaveFileDialog : public QFileDialog
+{
+public:
+   SaveFileDialog( QWidget* parent, const SaveDialogRequest& request )
+      : QFileDialog( parent, request.title, request.folder, request.filter ), m_extension( "." + request.extension )
+   {
+      // Qt's own dialog: a native one asks about the name as typed.
+      setOption( QFileDialog::DontUseNativeDialog );
+      setOption( QFileDialog::DontConfirmOverwrite );
+      setAcceptMode( QFileDialog::AcceptSave );
+      setFileMode( QFileDialog::AnyFile );
+      selectFile( request.name );
+   }
+
+   // The file to write; empty until one is accepted.
+   const QString& Chosen() const { return m_chosen; }
+
+   // A folder typed is gone into, as the dialog does.
+   void accept() override
+   {
+      const QStringList typed = selectedFiles();
+      if ( typed.isEmpty() || QFileInfo( typed.front() ).isDir() )
+      {
+         QFileDialog::accept();
+         return;
+      }
+      const QString path =
+         QString::fromStdString( WithDefaultExtension( typed.front().toStdString(), m_extension.toStdString() ) );
+      if ( QFileInfo::exists( path ) && !AskToReplace( this, path ) )
+         return;
+      m_chosen = path;
+      QFileDialog::accept();
+   }
+
+private:
+   QString m_extension;
+   QString m_chosen;
+};
+
+} // namespace
+
 QString AskSavePath( QWidget* parent, const SaveDialogRequest& request )
 {
-   QFileDialog dialog( parent, request.title, request.folder, request.filter );
-   // Qt's own dialog: a native one may ask about the name as typed.
-   dialog.setOption( QFileDialog::DontUseNativeDialog );
-   dialog.setAcceptMode( QFileDialog::AcceptSave );
-   dialog.setFileMode( QFileDialog::AnyFile );
-   dialog.setDefaultSuffix( request.extension );
-   dialog.selectFile( request.name );
-   if ( dialog.exec() != QDialog::Accepted )
-      return QString();
-   const QStringList chosen = dialog.selectedFiles();
-   return chosen.isEmpty() ? QString() : chosen.front();
+   SaveFileDialog dialog( parent, request );
+   return dialog.exec() == QDialog::Accepted ? dialog.Chosen() : QString();
 }
 
 namespace

@@ -17,7 +17,8 @@ QString FitsImagesFilter();
 
 // What a save dialog offers: a name in a folder (the current one when
 // empty), the filter of its file types, and the extension a name typed
-// without one gets before the dialog asks whether to replace a file.
+// without one gets (see WithDefaultExtension) before the dialog asks whether
+// to replace a file.
 struct SaveDialogRequest
 {
    QString title;

@@ -114,8 +114,11 @@ void MainWindow::CreateFileMenu()
 {
    QMenu* menu = menuBar()->addMenu( tr( "&File" ) );
    menu->addAction( tr( "&Open..." ), QKeySequence::Open, this, &MainWindow::OpenFiles );
-   menu->addAction( tr( "Open &Instance..." ), this, &MainWindow::OpenInstance );
-   menu->addAction( tr( "Save &As..." ), QKeySequence::SaveAs, this, &MainWindow::SaveActive );
+   menu->addAction( tr( "Open &Instance..." ), this, [this] { OpenInstance( InstanceFileDialog( tr( "Open Instance" ) ) ); } );
+   menu->addAction( tr( "Save &As..." ), QKeySequence::SaveAs, this, [this] {
+      if ( ImageWindow* window = Workspace::Instance().ActiveWindow() )
+         SaveAs( window->CurrentView(), [this, window] { return AskImageSavePath( this, *window ).toStdString(); } );
+   } );
    QAction* close = menu->addAction( tr( "&Close" ), this, [this] {
       OnActiveWindow( [this]( ImageWindow& w ) { CloseAsked( w ); } );
    } );
@@ -198,7 +201,10 @@ void MainWindow::CreateProcessMenu()
       menu->addAction( QString::fromStdString( process->Id().ToStdString() ), this,
                        [this, process] { LaunchProcess( *process ); } );
    menu->addSeparator();
-   menu->addAction( tr( "&Execute Instance..." ), this, &MainWindow::ExecuteInstanceFile );
+   menu->addAction( tr( "&Execute Instance..." ), this, [this] {
+      if ( ImageWindow* window = Workspace::Instance().ActiveWindow() )
+         ExecuteInstance( *window, InstanceFileDialog( tr( "Execute Instance" ) ) );
+   } );
 }
 
 void MainWindow::CreateInterfaceWindows()
@@ -259,41 +265,53 @@ void MainWindow::OpenFiles()
       RunReported( [&] { OpenImage( std::string(), path.toStdString() ); } );
 }
 
-void MainWindow::SaveActive()
+MainWindow::FileChoice MainWindow::InstanceFileDialog( const QString& title )
 {
-   ImageWindow* window = Workspace::Instance().ActiveWindow();
-   if ( window == nullptr )
+   return [this, title] { return QFileDialog::getOpenFileName( this, title, QString(), instanceFilter ).toStdString(); };
+}
+
+// An image an execution paints is not saved (see SaveImage): a person
+// learns it before choosing a file.
+void MainWindow::SaveAs( View& view, const FileChoice& choose )
+{
+   if ( !RunReported( [&] { UseGate::RefuseSave( view.Window() ); } ) )
       return;
-   const QString path = AskImageSavePath( this, *window );
-   if ( !path.isEmpty() )
-      RunReported( [&] { SaveImage( window->CurrentView(), path.toStdString() ); } );
+   const std::string path = choose();
+   if ( !path.empty() )
+      RunReported( [&] { SaveImage( view, path ); } );
 }
 
-void MainWindow::OpenInstance()
+// The interface waits while an execution runs (see OfferInstance).
+bool MainWindow::OpenInstance( const FileChoice& choose )
 {
-   const QString path = QFileDialog::getOpenFileName( this, tr( "Open Instance" ), QString(), instanceFilter );
-   if ( !path.isEmpty() )
-      ImportInstanceFile( path.toStdString() );
+   if ( !RunReported( [] { UseGate::RefuseInterfaceWork( "open an instance" ); } ) )
+      return false;
+   const std::string path = choose();
+   if ( path.empty() )
+      return false;
+   InstancePointer instance;
+   if ( !RunReported( [&] { instance = RestoreInstanceFile( m_module, path ); } ) )
+      return false;
+   if ( InterfaceWindow* window = instance->Process() != nullptr
+                                     ? InterfaceRegistry::Instance().ForProcess( *instance->Process() )
+                                     : nullptr )
+      window->SetInstancePath( path );
+   return OfferInstance( *instance );
 }
 
-void MainWindow::ExecuteInstanceFile()
+// Which process the file holds is known only once it is read: the gate is
+// asked for any, and again for that one as it executes.
+void MainWindow::ExecuteInstance( ImageWindow& window, const FileChoice& choose )
 {
-   ImageWindow* window = Workspace::Instance().ActiveWindow();
-   if ( window == nullptr )
+   View& view = window.CurrentView();
+   if ( !RunReported( [&] { UseGate::RefuseExecution( view, "execute an instance" ); } ) )
       return;
-   const QString path = QFileDialog::getOpenFileName( this, tr( "Execute Instance" ), QString(), instanceFilter );
-   if ( !path.isEmpty() )
-      ExecuteStoredInstance( path.toStdString() );
-}
-
-void MainWindow::ExecuteStoredInstance( const std::string& path )
-{
-   ImageWindow* window = Workspace::Instance().ActiveWindow();
-   if ( window == nullptr )
+   const std::string path = choose();
+   if ( path.empty() )
       return;
    RunReported( [&] {
       InstancePointer instance = RestoreInstanceFile( m_module, path );
-      Workspace::Instance().Apply( *instance, window->CurrentView() );
+      Workspace::Instance().Apply( *instance, view );
    } );
 }
 
@@ -320,8 +338,11 @@ ImageWindow& MainWindow::OpenImage( std::string id, const std::string& path )
 // A read that takes long shows its progress with an Abort button (see
 // ReadingProgress). An abort is the person's own doing: the status bar
 // tells it, and the pcl::ProcessAborted that ends the open shows no error.
+// The status bar's word on what came before (an earlier abort) goes as the
+// read begins, as it does when an execution begins.
 pcl::ImageVariant MainWindow::ReadImage( const std::string& path )
 {
+   statusBar()->clearMessage();
    ReadingProgress progress( this, path );
    try
    {
@@ -359,18 +380,6 @@ void MainWindow::ShowSaved( const std::string& what, const std::string& path )
 {
    statusBar()->showMessage( tr( "Saved %1 as %2" ).arg( QString::fromStdString( what ), QString::fromStdString( path ) ),
                              savedMessageTime );
-}
-
-bool MainWindow::ImportInstanceFile( const std::string& path )
-{
-   InstancePointer instance;
-   if ( !RunReported( [&] { instance = RestoreInstanceFile( m_module, path ); } ) )
-      return false;
-   if ( InterfaceWindow* window = instance->Process() != nullptr
-                                     ? InterfaceRegistry::Instance().ForProcess( *instance->Process() )
-                                     : nullptr )
-      window->SetInstancePath( path );
-   return OfferInstance( *instance );
 }
 
 void MainWindow::LaunchProcess( const pcl::MetaProcess& process )

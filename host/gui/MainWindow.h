@@ -54,19 +54,23 @@ public:
    // Writes the view's image as FITS (".fits" added to a name without an
    // extension) and says so in the status bar; throws pcl::Error.
    void SaveImage( View& view, const std::string& path );
-   // The status bar's word on the last save.
+   // The status bar's word on the last save or read.
    QString StatusMessage() const;
-   // Reads a stored instance and offers it to the interface of its process
-   // (validation, then import), as File > Open Instance does; failures are
-   // reported. True when the interface imported it.
-   bool ImportInstanceFile( const std::string& path );
    // Launches the interface of a process, as the Process menu does.
    void LaunchProcess( const pcl::MetaProcess& process );
 
-   // Executes a stored instance on the active window's current view, as
-   // Process > Execute Instance does once the file is chosen; failures are
-   // reported.
-   void ExecuteStoredInstance( const std::string& path );
+   // The file a person chooses in a file dialog; empty when none is chosen.
+   // The menus ask a dialog; a script names the file.
+   using FileChoice = std::function<std::string()>;
+   // The operations that ask for a file first: what the use gate refuses is
+   // refused at once, before the file is chosen, and every failure is
+   // reported. File > Save As on the view; File > Open Instance, which
+   // offers the stored instance to the interface of its process (validation,
+   // then import; true when the interface imported it); Process > Execute
+   // Instance on the window's current view.
+   void SaveAs( View& view, const FileChoice& choose );
+   bool OpenInstance( const FileChoice& choose );
+   void ExecuteInstance( ImageWindow& window, const FileChoice& choose );
    // Closes the window as a person's close does (see
    // ClosingQuestions::CloseWindow). True when the window closed.
    bool CloseAsked( ImageWindow& window );
@@ -103,9 +107,9 @@ private:
    void OnActiveWindow( const std::function<void( ImageWindow& )>& operation );
    void OnActiveWidget( const std::function<void( ImageWindowWidget& )>& operation );
    void OpenFiles();
-   void SaveActive();
-   void OpenInstance();
-   void ExecuteInstanceFile();
+   // The file chosen in a dialog of this window (see AskSavePath for the
+   // save dialogs).
+   FileChoice InstanceFileDialog( const QString& title );
    void ShowDynamicMode();
    void ShowSaved( const std::string& what, const std::string& path );
    void ShowExecution( View& view, const ExecutionEnd* ended );

@@ -2,10 +2,7 @@
 
 #include "platform/ImageVariant.h"
 
-#include <cstddef>
-#include <cstdlib>
 #include <functional>
-#include <memory>
 #include <string>
 
 namespace corvane_host
@@ -23,46 +20,17 @@ class AtomicFile;
 // header that claims more data than the file holds, an image too large for
 // the memory.
 //
-// The checks of the path and of the compressed headers run here; the
-// decoding runs in another process (see FitsReaderProcess), so that a fault
-// of the FITS library on a damaged file (a crash, a hang, runaway memory)
-// ends as a read error of that file: "Cannot read FITS file 'PATH': damaged
-// or unreadable data." with its cause.
+// Only the path is checked here (a regular file, opened once); every look at
+// the file's contents, the checks and the decoding, runs in a worker process
+// (see reading/HostReading), so that a fault of the FITS library on a damaged
+// file (a crash, a hang, runaway memory) ends as a read error of that file:
+// "Cannot read FITS file 'PATH': damaged or unreadable data." with its cause.
 //
 // While the file is decoded, `waiting` (when given) is called about ten times a
 // second: a GUI handles its events there. When it returns true the worker is
 // ended and the read fails with pcl::ProcessAborted.
 using FitsReadWaiting = std::function<bool()>;
 pcl::ImageVariant ReadFitsImage( const std::string& path, const FitsReadWaiting& waiting = {} );
-
-// The sample encoding (its BITPIX) and geometry of a FITS image about to be
-// decoded, and the samples of its largest tile (0 when not compressed).
-struct FitsImageShape
-{
-   int bitpix = 0;
-   long width = 0;
-   long height = 0;
-   long planes = 0;
-   long tileSamples = 0;
-
-   std::size_t Bytes() const { return std::size_t( std::abs( bitpix ) / 8 ) * width * height * planes; }
-};
-
-// Memory for the samples of an image of that shape, plane after plane;
-// throws std::bad_alloc when it cannot be had.
-using FitsPixelMemory = std::function<std::shared_ptr<void>( const FitsImageShape& )>;
-
-// Decodes the first image of the open FITS file descriptor in this process,
-// with the FITS library: the reader's workers' work, and the reference the
-// benchmarks measure it against. Its samples go into the memory `memory`
-// gives (adopted by the image), or into memory of its own without it.
-pcl::ImageVariant DecodeFitsImage( int descriptor, const std::string& path, const FitsPixelMemory& memory = {} );
-
-// The image of that shape whose samples are at memory (adopted).
-pcl::ImageVariant AdoptedFitsImage( const FitsImageShape& shape, std::shared_ptr<void> memory );
-
-// True when bitpix is the BITPIX of an encoding read.
-bool IsReadFitsEncoding( int bitpix );
 
 // Writes an image of a real sample type in the same encoding into the output
 // file, then commits it (see AtomicFile: a failure never leaves a partial or

@@ -49,33 +49,19 @@ ClosingQuestions::QuitAnswer ClosingQuestions::AskToQuit()
       Console::RequestAbort();
       return QuitAnswer::AfterAbort;
    }
-   std::set<const ImageWindow*> discarded;
-   if ( !AskForChangedImages( discarded ) || !EndInterfaceSession() || !AskForChangedImages( discarded ) )
-      return QuitAnswer::Stay;
-   return QuitAnswer::Quit;
-}
-
-bool ClosingQuestions::AskForChangedImages( std::set<const ImageWindow*>& skipped )
-{
    // A save may report and change the window list's order: ask over a copy.
    std::vector<ImageWindow*> windows;
    for ( const auto& window : Workspace::Instance().Windows() )
-      if ( skipped.count( window.get() ) == 0 )
-         windows.push_back( window.get() );
+      windows.push_back( window.get() );
    for ( ImageWindow* window : windows )
-   {
-      bool discarded = false;
-      if ( !AskForChangedImage( *window, &discarded ) )
-         return false;
-      if ( discarded )
-         skipped.insert( window );
-   }
-   return true;
+      if ( !AskForChangedImage( *window ) )
+         return QuitAnswer::Stay;
+   return EndInterfaceSession() ? QuitAnswer::Quit : QuitAnswer::Stay;
 }
 
-bool ClosingQuestions::AskForChangedImage( ImageWindow& window, bool* discarded )
+bool ClosingQuestions::AskForChangedImage( ImageWindow& window )
 {
-   if ( !window.MainView().History().IsChangedSinceSaved() )
+   if ( !window.MainView().History().IsChangedOnceSessionEnds() )
       return true;
    SaveChoice choice;
    if ( !RunReported( [&] { choice = UserDialogs::Current().AskSaveChanges( window ); } ) )
@@ -85,8 +71,6 @@ bool ClosingQuestions::AskForChangedImage( ImageWindow& window, bool* discarded 
    case SaveChoice::Answer::Save:
       return RunReported( [&] { m_save( window, choice.path ); } );
    case SaveChoice::Answer::Discard:
-      if ( discarded != nullptr )
-         *discarded = true;
       return true;
    default:
       return false;

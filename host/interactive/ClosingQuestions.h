@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <set>
 #include <string>
 
 namespace corvane_host
@@ -38,21 +37,19 @@ public:
 
    // The questions of quitting, in order: while an execution runs, whether
    // to abort it and quit (yes aborts it, and the questions follow once it
-   // has ended); then Save, Discard or Cancel for each changed image; then
-   // the interface in dynamic mode is asked to cancel (the interface may ask
-   // about its strokes, and its yes ends the session, the image given back
-   // as it was); last, Save, Discard or Cancel for each image that ending
-   // the session left changed and was not discarded already. Windows close
-   // only once the host ends.
+   // has ended); then Save, Discard or Cancel for each changed image, an
+   // image saved during the painting session included, since ending the
+   // session leaves it changed; last, the interface in dynamic mode is asked
+   // to cancel (the interface may ask about its strokes, and its yes ends
+   // the session, the image given back as it was). Windows close only once
+   // the host ends.
    QuitAnswer AskToQuit();
 
 private:
-   // Asks for each changed image not in skipped; the discarded ones join it.
-   // False when one was cancelled or its save failed.
-   bool AskForChangedImages( std::set<const ImageWindow*>& skipped );
    // Save, Discard or Cancel for the window's image when it changed since it
-   // was opened or saved; true unless cancelled or the save failed.
-   bool AskForChangedImage( ImageWindow& window, bool* discarded = nullptr );
+   // was opened or saved, or will have once the session ends; true unless
+   // cancelled or the save failed.
+   bool AskForChangedImage( ImageWindow& window );
 
    SaveImage m_save;
 };

@@ -1,6 +1,7 @@
 #include "interactive/UserDialogs.h"
 
 #include "core/ImageWindow.h"
+#include "core/MessageText.h"
 
 #include <iostream>
 
@@ -10,21 +11,26 @@ namespace corvane_host
 namespace
 {
 
+// Messages on the terminal name files of the command line: their control
+// characters are escaped.
 class ConsoleDialogs : public UserDialogs
 {
 public:
    pcl::StdButton AskMessageBox( const MessageBoxRequest& request ) override
    {
-      std::cerr << "corvane-host: " << request.text << '\n';
+      std::cerr << "corvane-host: " << Escaped( request.text ) << '\n';
       return request.escapeButton;
    }
 
-   void ShowError( const std::string& message ) override { std::cerr << "corvane-host: " << message << '\n'; }
+   void ShowError( const std::string& message ) override
+   {
+      std::cerr << "corvane-host: " << Escaped( message ) << '\n';
+   }
 
    // No one can answer: the close does not happen.
    SaveChoice AskSaveChanges( const ImageWindow& window ) override
    {
-      std::cerr << "corvane-host: " << SaveChangesQuestion( window.Id() ) << '\n';
+      std::cerr << "corvane-host: " << Escaped( SaveChangesQuestion( window.Id() ) ) << '\n';
       return SaveChoice();
    }
 };

@@ -1,5 +1,6 @@
 #include "script/ScriptCommand.h"
 
+#include "core/MessageText.h"
 #include "core/ModuleLoader.h"
 #include "files/TextFiles.h"
 #include "gui/GuiApplication.h"
@@ -58,14 +59,14 @@ int RunScriptText( const LoadedModule& module, const std::string& path, const st
    }
    catch ( const ScriptError& error )
    {
-      std::cerr << path << ':' << ( error.line > 0 ? error.line : current ) << ": " << error.message << '\n';
+      std::cerr << Escaped( path ) << ':' << ( error.line > 0 ? error.line : current ) << ": " << error.message << '\n';
       return scriptFailureExitCode;
    }
    catch ( const std::bad_alloc& )
    {
       // A command of the script itself (a picture, a comparison) ran out of
       // memory; what the host does is reported by the host.
-      std::cerr << path << ':' << current << ": " << pcl::outOfMemoryText << '\n';
+      std::cerr << Escaped( path ) << ':' << current << ": " << pcl::outOfMemoryText << '\n';
       return scriptFailureExitCode;
    }
    return 0;

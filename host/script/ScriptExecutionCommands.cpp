@@ -27,8 +27,9 @@ void ScriptDriver::AtStep( const Arguments& a )
 // Process > Execute Instance on the window, the file chosen.
 void ScriptDriver::ExecuteInstance( const Arguments& a )
 {
-   Workspace::Instance().Activate( WindowNamed( a[0] ) );
-   m_mainWindow.ExecuteStoredInstance( PathOf( a[1] ) );
+   ImageWindow& window = WindowNamed( a[0] );
+   Workspace::Instance().Activate( window );
+   m_mainWindow.ExecuteInstance( window, [&] { return PathOf( a[1] ); } );
 }
 
 // The Abort button of the status bar's progress.

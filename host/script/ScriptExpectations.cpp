@@ -81,7 +81,7 @@ void ScriptDriver::ExpectLayout( const Arguments& )
 void ScriptDriver::Save( const Arguments& a )
 {
    View& view = ViewNamed( a[0] );
-   RunReported( [&] { m_mainWindow.SaveImage( view, PathOf( a[1] ) ); } );
+   m_mainWindow.SaveAs( view, [&] { return PathOf( a[1] ); } );
 }
 
 void ScriptDriver::ExpectImage( const Arguments& a )

@@ -177,7 +177,7 @@ void ScriptDriver::ApplyNewInstance( const Arguments& a )
 
 void ScriptDriver::Import( const Arguments& a )
 {
-   m_mainWindow.ImportInstanceFile( PathOf( a[0] ) );
+   m_mainWindow.OpenInstance( [&] { return PathOf( a[0] ); } );
 }
 
 // N counts the executions in effect: undone ones are not counted.

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace pcl
@@ -193,23 +194,24 @@ private:
                       to + size_t( position.y + y ) * toWidth + position.x );
    }
 
-   // The planes, each allocated on its own (owned) or all in one block of
-   // memory that another owner keeps (adopted).
+   // The planes, one after another in one block of memory, owned or kept
+   // by another owner (adopted). One block, not one per plane: an image of
+   // very many small planes costs what its samples do.
    struct PixelStorage
    {
       std::vector<sample*> planes;
-      std::vector<std::unique_ptr<sample[]>> owned;
+      std::unique_ptr<sample[]> owned;
       std::shared_ptr<sample> adopted;
 
       void Allocate( size_t area, int numberOfChannels )
       {
-         owned.reserve( numberOfChannels );
+         size_t samples = 0;
+         if ( __builtin_mul_overflow( area, size_t( numberOfChannels ), &samples ) )
+            throw std::bad_alloc();
          planes.reserve( numberOfChannels );
+         owned.reset( new sample[samples] );
          for ( int c = 0; c < numberOfChannels; ++c )
-         {
-            owned.emplace_back( new sample[area] );
-            planes.push_back( owned.back().get() );
-         }
+            planes.push_back( owned.get() + c * area );
       }
 
       std::shared_ptr<PixelStorage> Clone( size_t area ) const

@@ -126,6 +126,43 @@ if ! grep -q libasan <<<"$libraries"; then
   rm "$in/large-sparse.fits"
 fi
 
+# --- Names of the command line with control characters ----------------------
+
+# Every message that names a file, a folder or a command given on the command
+# line shows its control characters escaped: none reaches the terminal raw.
+odd=$'\x1b[31m\x07\xc2\x9b\x7f'
+odd_shown='\u001b[31m\u0007\u009b\u007f'
+mkdir "$work/names"
+cp "$in/dab.json" "$work/names/dab$odd.json"
+fits make "$work/names/image$odd.fits" -32 0 21 21 0 0.25
+head -c 2000 "$in/image.fits" > "$work/names/cut$odd.fits"
+named() {
+  local shown="$1"; shift
+  local status=0
+  timeout 20 "$host" "$@" </dev/null >"$work/stdout.txt" 2>"$work/err.txt" || status=$?
+  [ "$status" -ne 124 ] || fail "hung: $*"
+  if LC_ALL=C grep -qaP '[\x00-\x09\x0b-\x1f\x7f]|\xc2[\x80-\x9f]' "$work/stdout.txt" "$work/err.txt"; then
+    fail "a control character reached the terminal: $(cat -v "$work/stdout.txt" "$work/err.txt")"
+  fi
+  grep -qF -- "$shown" "$work/stdout.txt" "$work/err.txt" || fail "expected '$shown' from $*: $(cat "$work/err.txt")"
+}
+n="$work/names"
+named "Cannot read '$n/missing${odd_shown}.json'" instance "$n/missing$odd.json" -o "$out/new.json"
+named "the folder '$n/missing${odd_shown}' does not exist" instance "$in/dab.json" -o "$n/missing$odd/out.json"
+named "Cannot read '$n/missing${odd_shown}.json'" execute "$n/missing$odd.json" "$in/image.fits" -o "$out/new.fits"
+named "Cannot read '$n/missing${odd_shown}.fits'" execute "$n/dab$odd.json" "$n/missing$odd.fits" -o "$out/new.fits"
+named "'$n/missing${odd_shown}.fits'" execute "$in/dab.json" "$in/image.fits" --mask "$n/missing$odd.fits" -o "$out/new.fits"
+named "FITS file '$n/cut${odd_shown}.fits'" execute "$in/dab.json" "$n/cut$odd.fits" -o "$out/new.fits"
+named "the folder '$n/missing${odd_shown}' does not exist" execute "$in/dab.json" "$n/image$odd.fits" -o "$n/missing$odd/out.fits"
+named "Cannot load the module '$n/missing${odd_shown}.so'" --module "$n/missing$odd.so" info
+named "unknown command 'paint${odd_shown}'" "paint$odd"
+named "Cannot create the folder '/proc/demo${odd_shown}'" demo "/proc/demo$odd"
+named "Cannot read '$n/missing${odd_shown}.script'" script "$n/missing$odd.script"
+printf 'frobnicate\n' > "$n/bad$odd.script"
+named "$n/bad${odd_shown}.script:1: " script "$n/bad$odd.script"
+named "wrote into $n/demo${odd_shown}/" demo "$n/demo$odd"
+[ -s "$n/demo$odd/painted.fits" ] || fail "the demo did not write into a folder of such a name"
+
 # --- What an output path may be ----------------------------------------------
 
 # A symbolic link is written through: the link stays, its target changes.

@@ -66,9 +66,9 @@ at-step 2 expect-message Cannot change the mask: the window 'mask' is in use
 at-step 2 mask sess other
 at-step 2 expect-message Cannot change the mask while a process is running on 'big'
 at-step 2 execute-instance mask strokes.json
-at-step 2 expect-message Cannot execute Corvane: the window 'mask' is in use
+at-step 2 expect-message Cannot execute an instance: the window 'mask' is in use
 at-step 2 execute-instance other strokes.json
-at-step 2 expect-message Cannot execute Corvane while a process is running on 'big'
+at-step 2 expect-message Cannot execute an instance while a process is running on 'big'
 at-step 2 import strokes.json
 at-step 2 expect-message Cannot open an instance while a process is running on 'big'
 at-step 2 press sess 100 100

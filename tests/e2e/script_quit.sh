@@ -5,8 +5,9 @@
 # only once dynamic mode has ended; a Cancel or No at any question keeps the
 # session with its strokes and every image as they were. An image undone back
 # to its saved state asks nothing; one saved with a session's strokes that
-# the session then took back asks again. Quit during an execution asks,
-# aborts the execution, and then asks the questions of any quit.
+# the session then took back asks again, and when the quit ends the session,
+# it asks before (its Cancel keeps the session). Quit during an execution
+# asks, aborts the execution, and then asks the questions of any quit.
 set -euo pipefail
 source "$(dirname "$0")/common.bash"
 
@@ -62,7 +63,8 @@ cmp "$work/replay.fits" "$work/executed.fits" || fail "the executed image differ
 
 # Saved with the session's strokes, which Cancel then takes back: the file
 # holds what the image no longer shows. Quitting during the session asks
-# about the image once the interface's yes has taken the strokes back.
+# about the image before the interface is asked to take the strokes back, so
+# that a Cancel there keeps the session and its strokes.
 cp "$work/img.fits" "$work/mine.fits"
 session='open mine mine.fits
 launch
@@ -86,12 +88,17 @@ EOF2
 run saved-strokes.script
 cat > "$work/saved-strokes-quit.script" <<EOF2
 $session
-answer yes
 answer cancel
 quit
 expect-message The image of 'mine' has changed since it was opened or saved
-expect-dynamic off
+expect-dynamic on
 answer discard
+answer no                         # asked about its strokes: the session kept them
+quit
+expect-message Existing Corvane strokes will be lost
+expect-dynamic on
+answer discard
+answer yes
 quit
 EOF2
 run saved-strokes-quit.script

@@ -1,7 +1,8 @@
 // The host's dialogs as a person meets them: the save and store dialogs open
 // in the folder of the image's (or the instance's) file, and a name typed
-// without an extension gets it before the dialog asks whether to replace a
-// file of that name; every button of a question has a keyboard mnemonic.
+// without an extension (".sky" included) gets it before the dialog asks
+// whether to replace a file of that name, the name the host then writes;
+// every button of a question has a keyboard mnemonic.
 
 #include "HostTestImages.h"
 #include "LoadedCorvane.h"
@@ -22,6 +23,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -69,11 +72,18 @@ protected:
    ~SaveDialogTest() override { std::filesystem::remove_all( folder ); }
 
    // Types a name into the file dialog and accepts it; the question about
-   // replacing a file is answered yes and remembered.
-   QString Choose( const QString& typed, const std::function<QString()>& ask )
+   // replacing a file is remembered with its buttons' texts and answered
+   // (yes or no; after a no, the dialog still open is cancelled).
+   QString Choose( const QString& typed, const std::function<QString()>& ask, bool replace = true )
    {
       ModalDialogs dialogs;
       dialogs.onFileDialog = [&]( QFileDialog& dialog ) {
+         if ( !question.empty() )
+         {
+            stayedOpen = true;
+            QMetaObject::invokeMethod( &dialog, "reject", Qt::QueuedConnection );
+            return;
+         }
          openedIn = dialog.directory().absolutePath().toStdString();
          QLineEdit* name = dialog.findChild<QLineEdit*>( "fileNameEdit" );
          name->setText( typed );
@@ -81,7 +91,9 @@ protected:
       };
       dialogs.onMessageBox = [&]( QMessageBox& box ) {
          question = box.text().toStdString();
-         box.button( QMessageBox::Yes )->click();
+         for ( QAbstractButton* button : box.buttons() )
+            questionButtons.push_back( button->text() );
+         box.button( replace ? QMessageBox::Yes : QMessageBox::No )->click();
       };
       QString chosen;
       dialogs.RunWhile( [&] { chosen = ask(); } );
@@ -94,30 +106,100 @@ protected:
                                   / ( "corvane-dialogs-" + std::to_string( ::getpid() ) );
    std::string openedIn;
    std::string question;
+   std::vector<QString> questionButtons;
+   bool stayedOpen = false;
 };
 
-TEST_F( SaveDialogTest, SaveAsAddsFitsBeforeAskingToReplaceInTheImagesFolder )
+// A dialog of each kind, with the extension it adds.
+struct SaveDialogKind
 {
-   Touch( "keep.fits" );
-   corvane_host::ImageWindow window( "sky", FilledImage<pcl::FloatPixelTraits>( 4, 4, 1, pcl::ColorSpace::Gray, 0 ) );
-   window.SetFilePath( ( folder / "sky.fits" ).string() );
-   const QString chosen = Choose( "keep", [&] { return corvane_host::AskImageSavePath( nullptr, window ); } );
-   EXPECT_EQ( chosen.toStdString(), ( folder / "keep.fits" ).string() );
-   EXPECT_EQ( openedIn, folder.string() );
-   EXPECT_NE( question.find( "keep.fits" ), std::string::npos ) << "no question before keep.fits is replaced";
+   const char* name;
+   std::string extension;
+   std::function<QString( const std::filesystem::path& folder )> ask;  // opens the dialog
+};
+
+std::vector<SaveDialogKind> SaveDialogKinds()
+{
+   return {
+      { "Save As", ".fits",
+        []( const std::filesystem::path& folder ) {
+           corvane_host::ImageWindow window( "sky",
+                                             FilledImage<pcl::FloatPixelTraits>( 4, 4, 1, pcl::ColorSpace::Gray, 0 ) );
+           window.SetFilePath( ( folder / "sky.fits" ).string() );
+           return corvane_host::AskImageSavePath( nullptr, window );
+        } },
+      { "New Instance", ".json",
+        []( const std::filesystem::path& folder ) {
+           LoadedCorvane();
+           corvane_host::InterfaceWindow& window = *corvane_host::InterfaceRegistry::Instance().Windows().front();
+           window.SetInstancePath( ( folder / "strokes.json" ).string() );
+           QString chosen = corvane_host::AskInstanceStorePath( nullptr, window );
+           window.SetInstancePath( {} );
+           return chosen;
+        } },
+   };
 }
 
-TEST_F( SaveDialogTest, StoreInstanceAddsJsonBeforeAskingToReplaceInTheInstancesFolder )
+// Typed names and the files there: the file chosen, and whether the dialog
+// asked before replacing it. A hidden name (".sky") has no extension, as
+// any other name without one.
+TEST_F( SaveDialogTest, TheExtensionIsAddedBeforeTheDialogAsksToReplaceTheFileWritten )
 {
-   Touch( "keep.json" );
-   LoadedCorvane();
-   corvane_host::InterfaceWindow& window = *corvane_host::InterfaceRegistry::Instance().Windows().front();
-   window.SetInstancePath( ( folder / "strokes.json" ).string() );
-   const QString chosen = Choose( "keep", [&] { return corvane_host::AskInstanceStorePath( nullptr, window ); } );
-   window.SetInstancePath( {} );
-   EXPECT_EQ( chosen.toStdString(), ( folder / "keep.json" ).string() );
-   EXPECT_EQ( openedIn, folder.string() );
-   EXPECT_NE( question.find( "keep.json" ), std::string::npos ) << "no question before keep.json is replaced";
+   const struct
+   {
+      const char* typed;
+      const char* existing;  // without the extension when it ends in '+'
+      const char* chosen;
+      bool asked;
+   } cases[] = {
+      { "keep", "keep+", "keep+", true },
+      { "new", "keep+", "new+", false },
+      { ".sky", ".sky+", ".sky+", true },
+      { ".sky", ".sky", ".sky+", false },  // the file of the name as typed is not the one written
+      { "sky.v2", "sky.v2", "sky.v2", true },  // a name with another extension is kept
+   };
+   for ( const SaveDialogKind& kind : SaveDialogKinds() )
+      for ( const auto& c : cases )
+      {
+         SCOPED_TRACE( std::string( kind.name ) + ": " + c.typed + " with " + c.existing );
+         const auto named = [&]( std::string name ) {
+            if ( name.back() == '+' )
+               name.replace( name.size() - 1, 1, kind.extension );
+            return name;
+         };
+         std::filesystem::remove_all( folder );
+         std::filesystem::create_directories( folder );
+         Touch( named( c.existing ).c_str() );
+         question.clear();
+         questionButtons.clear();
+         const QString chosen = Choose( c.typed, [&] { return kind.ask( folder ); } );
+         EXPECT_EQ( chosen.toStdString(), ( folder / named( c.chosen ) ).string() );
+         EXPECT_EQ( openedIn, folder.string() );
+         EXPECT_EQ( !question.empty(), c.asked ) << question;
+         if ( c.asked )
+         {
+            EXPECT_NE( question.find( ( folder / named( c.chosen ) ).string() ), std::string::npos ) << question;
+            EXPECT_EQ( questionButtons.size(), 2u );
+            for ( const QString& text : questionButtons )
+               EXPECT_TRUE( text.contains( QRegularExpression( "&\\w" ) ) ) << text.toStdString() << " has no mnemonic";
+         }
+      }
+}
+
+// No to replacing keeps the dialog open and chooses nothing.
+TEST_F( SaveDialogTest, NoToReplacingKeepsTheDialogOpen )
+{
+   for ( const SaveDialogKind& kind : SaveDialogKinds() )
+   {
+      SCOPED_TRACE( kind.name );
+      Touch( ( ".sky" + kind.extension ).c_str() );
+      question.clear();
+      stayedOpen = false;
+      const QString chosen = Choose( ".sky", [&] { return kind.ask( folder ); }, false );
+      EXPECT_TRUE( chosen.isEmpty() ) << chosen.toStdString();
+      EXPECT_FALSE( question.empty() );
+      EXPECT_TRUE( stayedOpen );
+   }
 }
 
 // The texts of the buttons of the question the operation asks; the question

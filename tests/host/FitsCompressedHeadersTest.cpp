@@ -3,8 +3,9 @@
 // the FITS library does, and ends without harm on a card structure that
 // makes no sense; the file is refused with a message either way.
 
-#include "imagefiles/FitsCompressedHeaders.h"
 #include "imagefiles/FitsImageFile.h"
+#include "imagefiles/reading/WorkerHeaderChecks.h"
+#include "imagefiles/reading/WorkerHeaderWalk.h"
 
 #include "platform/Error.h"
 
@@ -18,6 +19,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <optional>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -79,30 +82,14 @@ protected:
       std::ofstream( path, std::ios::binary ) << bytes;
       const int descriptor = open( path.c_str(), O_RDONLY );
       EXPECT_GE( descriptor, 0 );
-      const bool sound = corvane_host::FitsHeaderFault( descriptor ).empty();
+      const bool sound = corvane_host::FitsHeaderFault( descriptor, int64_t( bytes.size() ) ).empty();
       close( descriptor );
       return sound;
    }
 
-   // The message a reading of the file is refused with.
-   std::string Refusal() const
-   {
-      try
-      {
-         corvane_host::ReadFitsImage( path );
-      }
-      catch ( const pcl::Error& error )
-      {
-         return error.Message();
-      }
-      return "read";
-   }
+   std::string Refusal() const { return fits_test::Refusal( path ); }
 
-   const std::string path =
-      ( std::filesystem::temp_directory_path()
-        / ( "corvane-fits-headers-" + std::string( ::testing::UnitTest::GetInstance()->current_test_info()->name() )
-            + "-" + std::to_string( getpid() ) + ".fits" ) )
-         .string();
+   const std::string path = fits_test::TestFilePath( "corvane-fits-headers-" );
 };
 
 TEST_F( FitsCompressedHeadersTest, ADamagedCompressedHduIsFoundWhereverItIsAndHoweverItsCardsAreWritten )
@@ -295,6 +282,40 @@ TEST_F( FitsCompressedHeadersTest, HeadersTheLibraryCannotHoldAreRefused )
       SCOPED_TRACE( c.name );
       std::ofstream( path, std::ios::binary | std::ios::trunc ) << c.file;
       EXPECT_EQ( Refusal(), "Cannot read FITS file '" + path + "': " + c.refusal );
+   }
+}
+
+// A header of many cards is summed up as it is read, not kept: 60,000
+// compression keywords of names the library never reads and 60,000 GCOUNT
+// cards leave a few keywords, and a conflict among the cards the library
+// reads is still found after them. (Every card kept made a file of a few GB
+// exhaust the memory, and the conflicts, sought card by card, took the time
+// of the cards' count squared.)
+TEST_F( FitsCompressedHeadersTest, ManyCardsAreSummedUpNotKept )
+{
+   std::string many;
+   for ( int i = 0; i < 60000; ++i )
+   {
+      char number[16];
+      std::snprintf( number, sizeof( number ), "%07d", i );
+      many += Raw( std::string( "HIERARCH ZTILE" ) + number + " = 1" ) + Card( "GCOUNT", "1" );
+   }
+   const std::string sound = emptyPrimary + CompressedHdu( many );
+   const std::string conflicting = emptyPrimary + CompressedHdu( many + Card( "ZTILE1", "20" ) + Card( "ZTILE1", "10" ) );
+   for ( const std::string* bytes : { &sound, &conflicting } )
+   {
+      std::ofstream( path, std::ios::binary | std::ios::trunc ) << *bytes;
+      const int descriptor = open( path.c_str(), O_RDONLY );
+      ASSERT_GE( descriptor, 0 );
+      const std::optional<corvane_host::FitsHeader> header =
+         corvane_host::ReadFitsHeader( descriptor, int64_t( emptyPrimary.size() ), int64_t( bytes->size() ) );
+      const std::string fault = corvane_host::FitsHeaderFault( descriptor, int64_t( bytes->size() ) );
+      close( descriptor );
+      ASSERT_TRUE( header );
+      EXPECT_GT( header->cardCount, 120000 );
+      EXPECT_LT( header->keywords.size(), 30u );
+      EXPECT_LE( header->cards.size(), 1005u );
+      EXPECT_EQ( fault, bytes == &sound ? "" : "damaged compressed image data." );
    }
 }
 

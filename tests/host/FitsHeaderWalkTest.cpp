@@ -8,7 +8,7 @@
 // columns it cannot read (a mutated NAXIS1 or TFORMn), where the walk goes
 // on, which checks more, never less.
 
-#include "imagefiles/FitsHeaderWalk.h"
+#include "imagefiles/reading/WorkerHeaderWalk.h"
 
 #include <fitsio.h>
 #include "host/FitsTestCards.h"
@@ -202,7 +202,7 @@ TEST( FitsHeaderWalk, FindsTheHdusTheLibraryFinds )
          std::ofstream( path, std::ios::binary | std::ios::trunc ) << file;
          const int descriptor = open( path.c_str(), O_RDONLY );
          ASSERT_GE( descriptor, 0 );
-         const std::vector<int64_t> walked = corvane_host::FitsHduStarts( descriptor );
+         const std::vector<int64_t> walked = corvane_host::FitsHduStarts( descriptor, int64_t( file.size() ) );
          close( descriptor );
          const std::vector<int64_t> expected = LibraryHduStarts( path );
          if ( walked != expected )

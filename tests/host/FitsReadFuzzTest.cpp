@@ -1,9 +1,11 @@
 // FITS files written by the FITS library in every compression it writes,
 // then damaged at random (bits flipped, the file cut short, header cards
 // given other values), read through the host's real road: the decoding in a
-// child process. Every read ends, with an image or with a read error naming
-// the file, however the library fares on the damage; the sound files read
-// exactly.
+// worker of the reader process. Every read ends, with an image or with a
+// read error naming the file, however the library fares on the damage; the
+// sound files read exactly. The reads go one at a time, as the host makes
+// them, so that each damaged file reaches the worker: a refusal to read
+// while another file is read fails the test.
 
 #include "HostTestImages.h"
 #include "imagefiles/FitsImageFile.h"
@@ -15,12 +17,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <fstream>
-#include <future>
 #include <iterator>
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace
@@ -95,6 +98,29 @@ std::vector<char> Contents( const std::string& path )
    return { std::istreambuf_iterator<char>( in ), std::istreambuf_iterator<char>() };
 }
 
+// A PLIO-coded line begins with a header of this many 16-bit words; its
+// instructions follow.
+constexpr std::size_t plioHeaderWords = 7;
+
+// Where the code of a compressed image's last tile starts in a file written
+// as above, and its count of 16-bit words, as the library finds them (the
+// heap right after the table, where the library writes it).
+std::pair<std::size_t, std::size_t> LastTileCode( const std::string& path )
+{
+   fitsfile* fits = nullptr;
+   int status = 0, type = 0;
+   LONGLONG header = 0, data = 0, end = 0, rowBytes = 0, rows = 0, words = 0, offset = 0;
+   fits_open_file( &fits, path.c_str(), READONLY, &status );
+   fits_movabs_hdu( fits, 2, &type, &status );
+   fits_get_hduaddrll( fits, &header, &data, &end, &status );
+   fits_read_key( fits, TLONGLONG, "NAXIS1", &rowBytes, nullptr, &status );
+   fits_read_key( fits, TLONGLONG, "NAXIS2", &rows, nullptr, &status );
+   fits_read_descriptll( fits, 1, rows, &words, &offset, &status );
+   fits_close_file( fits, &status );
+   EXPECT_EQ( status, 0 );
+   return { std::size_t( data + rowBytes * rows + offset ), std::size_t( words ) };
+}
+
 // Values a damaged card may take: zero, negative, huge, fractional, text of
 // the wrong kind, an unknown compression, a long word.
 const char* const cardValues[] = { "0", "-1", "2147483647", "0.5", "T", "'RICE_9'", "1E300",
@@ -131,24 +157,39 @@ std::vector<char> Mutant( std::vector<char> bytes, int n, std::mt19937& random )
    return bytes;
 }
 
-// The outcome of one read: empty when it ended as it should.
-std::string ReadOutcome( const std::string& path )
+// How one read ended: with an image or not, and what was wrong with how it
+// ended (empty when it ended as it should).
+struct Outcome
+{
+   bool image = false;
+   std::string fault;
+};
+
+// A read error must name the file, come from the worker and say what it
+// means: "unknown error status" is the FITS library's text for a status it
+// cannot name.
+Outcome ReadOutcome( const std::string& path )
 {
    try
    {
       corvane_host::ReadFitsImage( path );
-      return {};
+      return { true, {} };
    }
    catch ( const pcl::Error& error )
    {
       const std::string message = error.Message();
       if ( message.find( path ) == std::string::npos )
-         return path + ": an error that does not name the file: " + message;
+         return { false, path + ": an error that does not name the file: " + message + "\n" };
+      if ( message.find( "another file is being read" ) != std::string::npos
+           || message.find( "the reader process does not answer" ) != std::string::npos
+           || message.find( "the limit of open files" ) != std::string::npos
+           || message.find( "unknown error status" ) != std::string::npos )
+         return { false, path + ": " + message + "\n" };
       return {};
    }
    catch ( const std::exception& error )
    {
-      return path + ": " + error.what();
+      return { false, path + ": " + error.what() + "\n" };
    }
 }
 
@@ -174,17 +215,73 @@ TEST( FitsReadFuzzTest, DamagedFilesOfEveryCompressionEndAsAnImageOrAReadError )
          std::ofstream( mutants.back(), std::ios::binary ).write( damaged.data(), std::streamsize( damaged.size() ) );
       }
    }
-   // Four reads at a time: each child runs on its own.
-   std::vector<std::future<std::string>> outcomes;
-   for ( std::size_t first = 0; first < mutants.size(); first += mutants.size() / 4 + 1 )
-      outcomes.push_back( std::async( std::launch::async, [&, first] {
-         std::string failures;
-         for ( std::size_t i = first; i < std::min( mutants.size(), first + mutants.size() / 4 + 1 ); ++i )
-            failures += ReadOutcome( mutants[i] );
-         return failures;
-      } ) );
-   for ( auto& outcome : outcomes )
-      EXPECT_EQ( outcome.get(), "" );
+   std::string failures;
+   std::size_t images = 0;
+   for ( const std::string& mutant : mutants )
+   {
+      const Outcome outcome = ReadOutcome( mutant );
+      failures += outcome.fault;
+      images += outcome.image ? 1 : 0;
+   }
+   EXPECT_EQ( failures, "" );
+   // Some damage spares the pixels, most does not: a reader that refused
+   // every file, or damage that never bit, would show here.
+   EXPECT_GT( images, 0u );
+   EXPECT_LT( images, mutants.size() / 2 );
+   std::filesystem::remove_all( folder );
+}
+
+// Damage on which the FITS library fails with a status its own table cannot
+// name; the error says what the status means. (A compressed file cut short,
+// which the library reported as a missing tile, now fails in the worker's
+// tile walk first, with the library's read error.)
+TEST( FitsReadFuzzTest, TheLibrarysStatusesItCannotNameReadAsTheirMeaning )
+{
+   const std::filesystem::path folder = std::filesystem::temp_directory_path()
+                                        / ( "corvane-fits-statuses-" + std::to_string( getpid() ) );
+   std::filesystem::create_directories( folder );
+   struct Case
+   {
+      const char* damage;
+      const SoundFile& file;
+      std::function<void( std::vector<char>& bytes, const std::string& path )> damaged;
+      const char* meaning;
+   };
+   const Case cases[] = {
+      { "a PLIO code that steps below 0 in its last tile", soundFiles[7],
+        []( std::vector<char>& bytes, const std::string& path ) {
+           // Its last "decrement and store" instruction (opcode 7) made
+           // to decrement by the most it can.
+           const auto [start, words] = LastTileCode( path );
+           for ( std::size_t word = words; word-- > plioHeaderWords; )
+              if ( ( bytes[start + 2 * word] & 0xF0 ) == 0x70 )
+              {
+                 bytes[start + 2 * word] = char( 0x7F );
+                 bytes[start + 2 * word + 1] = char( 0xFF );
+                 return;
+              }
+           ADD_FAILURE() << "no decrement in the last tile's code";
+        },
+        "overflow during data type conversion" },
+   };
+   for ( const Case& c : cases )
+   {
+      SCOPED_TRACE( c.damage );
+      const std::string path = ( folder / ( std::string( c.file.name ) + ".fits" ) ).string();
+      Write( path, c.file, ImageOf( c.file ) );
+      std::vector<char> bytes = Contents( path );
+      c.damaged( bytes, path );
+      std::ofstream( path, std::ios::binary | std::ios::trunc ).write( bytes.data(), std::streamsize( bytes.size() ) );
+      try
+      {
+         corvane_host::ReadFitsImage( path );
+         ADD_FAILURE() << "read";
+      }
+      catch ( const pcl::Error& error )
+      {
+         EXPECT_EQ( error.Message(), "Cannot read FITS file '" + path + "': " + c.meaning );
+      }
+   }
    std::filesystem::remove_all( folder );
 }
 

@@ -1,7 +1,7 @@
 // The host tests read FITS files as corvane-host does, in a child process
 // running the built corvane-host.
 
-#include "imagefiles/FitsReadJob.h"
+#include "imagefiles/reading/HostReadJob.h"
 
 namespace
 {

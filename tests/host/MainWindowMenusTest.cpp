@@ -2,7 +2,8 @@
 // to one action, Edit offers to undo or redo only what the active window has
 // (and says what), the Mask menu's actions only for a window with a mask
 // (Enable and Disable only where they change it), with check marks that
-// tell its state.
+// tell its state; what an execution refuses is refused before any file
+// dialog opens.
 
 #include "HostTestImages.h"
 #include "LoadedCorvane.h"
@@ -16,12 +17,20 @@
 #include "script/ScriptDialogs.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFileDialog>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <string>
 
 namespace
 {
@@ -174,6 +183,67 @@ TEST_F( MainWindowMenusTest, ARefusedInvertLeavesTheTickAsTheMaskIs )
    EXPECT_NE( dialogs.LastMessage().find( "in use by a running process" ), std::string::npos ) << dialogs.LastMessage();
    EXPECT_FALSE( image.IsMaskInverted() );
    EXPECT_FALSE( Action( "Invert Mask" ).isChecked() );
+}
+
+// While an execution uses the active window, Save As, Open Instance and
+// Execute Instance, worked by their menus, are refused at once: no file dialog
+// opens, which would hold the execution still until a file is chosen, only
+// to refuse it then.
+TEST_F( MainWindowMenusTest, WhatAnExecutionRefusesIsRefusedBeforeAFileDialogOpens )
+{
+   ImageWindow& image = Open( "image" );
+   Workspace::Instance().Activate( image );
+   m_main->show();
+   corvane_host::ScriptDialogs dialogs;
+   corvane_host::UserDialogs::SetCurrent( &dialogs );
+   int fileDialogs = 0;  // those that opened, each closed at once
+   QTimer closer;
+   QObject::connect( &closer, &QTimer::timeout, [&] {
+      if ( auto* dialog = qobject_cast<QFileDialog*>( QApplication::activeModalWidget() ) )
+      {
+         ++fileDialogs;
+         dialog->reject();
+      }
+   } );
+   closer.start( 10 );
+   // A menu of the menu bar opened by a click on its title, then an item
+   // chosen by its mnemonic.
+   const auto menuItem = [this]( const QString& title, Qt::Key item ) {
+      QMenuBar* bar = m_main->menuBar();
+      for ( QAction* action : bar->actions() )
+         if ( action->text().remove( '&' ) == title )
+            QTest::mouseClick( bar, Qt::LeftButton, {}, bar->actionGeometry( action ).center() );
+      QWidget* popup = QApplication::activePopupWidget();
+      ASSERT_NE( qobject_cast<QMenu*>( popup ), nullptr ) << title.toStdString();
+      QTest::keyClick( popup, item );
+   };
+   const struct
+   {
+      const char* operation;
+      std::function<void()> work;
+      std::string refusal;
+   } cases[] = {
+      { "Save As", [&] { menuItem( "File", Qt::Key_A ); },
+        "Cannot save the image: the window 'image' is in use by a running process." },
+      { "Execute Instance", [&] { menuItem( "Process", Qt::Key_E ); },
+        "Cannot execute an instance: the window 'image' is in use by a running process." },
+      { "Open Instance", [&] { menuItem( "File", Qt::Key_I ); },
+        "Cannot open an instance while a process is running on 'image': wait until it ends." },
+   };
+   {
+      const corvane_host::RunningExecutions::Scope running( image.MainView() );
+      for ( const auto& c : cases )
+      {
+         SCOPED_TRACE( c.operation );
+         fileDialogs = 0;
+         dialogs.MarkChecked();
+         c.work();
+         QApplication::processEvents();
+         EXPECT_EQ( fileDialogs, 0 );
+         EXPECT_EQ( dialogs.TakeUncheckedError(), c.refusal );
+      }
+   }
+   corvane_host::UserDialogs::SetCurrent( nullptr );
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // A read of an image that takes long shows a dialog naming the file, with an
 // Abort button; Abort ends the read and the reader with it: no window opens,
 // the workspace stays as it was, no error box shows (the status bar says the
-// read was aborted), and the next read works as before.
+// read was aborted), and the next read works as before: the status bar's
+// word on the abort goes as it begins.
 
 #include "HostTestImages.h"
 #include "LoadedCorvane.h"
@@ -111,6 +112,7 @@ struct PressedAbort
    QString text;
    QString button;
    std::size_t readersBefore = 0;  // the processes reading the file then
+   std::string status;             // what the status bar showed then
 };
 
 class OpenAbortTest : public ::testing::Test
@@ -146,6 +148,7 @@ protected:
                pressed.text = label != nullptr ? label->text() : QString();
                pressed.button = button->text();
                pressed.readersBefore = ReadersLeft( path ).size();
+               pressed.status = main.StatusMessage().toStdString();
                timer->deleteLater();
                press( *button );
                return;
@@ -207,6 +210,7 @@ TEST_F( OpenAbortTest, AbortEndsAReadThatHangsAndTheNextReadWorks )
       EXPECT_EQ( Workspace::Instance().ActiveWindow(), &first );
       EXPECT_TRUE( main.IsActiveInArea( first ) );
       EXPECT_GT( pressed.readersBefore, 0u );  // what the look below would see
+      EXPECT_EQ( pressed.status, "" ) << "during the read that followed an abort";
       for ( const ProcessEntry& left : ReadersLeft( path ) )
          ADD_FAILURE() << "left: " << left.id << " (" << left.state << ") " << left.commandLine;
    }
@@ -214,6 +218,7 @@ TEST_F( OpenAbortTest, AbortEndsAReadThatHangsAndTheNextReadWorks )
    ASSERT_TRUE( corvane_host::RunReported( [&] { main.OpenImage( "second", path ); } ) )
       << dialogs.LastMessage();
    EXPECT_EQ( SampleBytes( Workspace::Instance().Window( "second" ).Image() ), SampleBytes( *image ) );
+   EXPECT_EQ( main.StatusMessage().toStdString(), "" ) << "once the read that followed an abort opened its image";
 }
 
 } // namespace

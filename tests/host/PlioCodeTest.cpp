@@ -3,16 +3,13 @@
 // tiles whose list would take the library's decoder past their end, or
 // leave samples it never writes, are refused.
 
-#include "imagefiles/PlioCode.h"
 #include "imagefiles/FitsImageFile.h"
+#include "imagefiles/reading/WorkerPlioCode.h"
 
 #include "platform/Error.h"
 
 #include <fitsio.h>
-extern "C"
-{
-#include <fitsio2.h>
-}
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -41,7 +38,7 @@ std::vector<int> Samples( int count, bool zerosLast )
       case 0: samples[i] = 0; break;
       case 1: samples[i] = 9; break;
       case 2: samples[i] = 9 + i % 3; break;
-      case 3: samples[i] = 100000 + i * 5000; break;
+      case 3: samples[i] = 100000 + i * 3000; break;
       default: samples[i] = i; break;
       }
    if ( zerosLast )
@@ -50,18 +47,37 @@ std::vector<int> Samples( int count, bool zerosLast )
    return samples;
 }
 
-std::vector<int16_t> LibraryCode( std::vector<int> samples )
+// The code the FITS library writes for the samples as one PLIO tile (an
+// image of one row), read back from the file's table. The library's coder
+// reads 16 bytes of a tile whatever its size: tiles of fewer than 4 samples
+// it cannot write.
+std::vector<int16_t> LibraryCode( const std::vector<int>& samples )
 {
-   std::vector<int16_t> code( samples.size() * 3 + 16 );
-   const int length = pl_p2li( samples.data(), 1, code.data(), int( samples.size() ) );
+   const std::string path = ( std::filesystem::temp_directory_path()
+                              / ( "corvane-plio-code-" + std::to_string( getpid() ) + ".fits" ) )
+                               .string();
+   fitsfile* file = nullptr;
+   int status = 0;
+   long axes[2] = { long( samples.size() ), 1 }, first[2] = { 1, 1 };
+   fits_create_file( &file, ( "!" + path ).c_str(), &status );
+   fits_set_compression_type( file, PLIO_1, &status );
+   fits_create_img( file, LONG_IMG, 2, axes, &status );
+   fits_write_pix( file, TINT, first, long( samples.size() ), const_cast<int*>( samples.data() ), &status );
+   fits_flush_file( file, &status );
+   LONGLONG length = 0, offset = 0;
+   fits_read_descriptll( file, 1, 1, &length, &offset, &status );
+   std::vector<int16_t> code( std::size_t( std::max<LONGLONG>( length, 0 ) ) );
+   fits_read_col( file, TSHORT, 1, 1, 1, length, nullptr, code.data(), nullptr, &status );
+   fits_close_file( file, &status );
+   std::filesystem::remove( path );
+   EXPECT_EQ( status, 0 );
    EXPECT_GT( length, 0 );
-   code.resize( std::size_t( std::max( length, 0 ) ) );
    return code;
 }
 
 TEST( PlioCode, EveryTileTheLibraryCodesFitsExactlyItsWords )
 {
-   for ( int count : { 1, 7, 40, 5000 } )
+   for ( int count : { 4, 7, 40, 5000 } )
       for ( bool zerosLast : { false, true } )
       {
          SCOPED_TRACE( testing::Message() << count << " samples" << ( zerosLast ? ", zeros last" : "" ) );

@@ -2,7 +2,7 @@
 // every tile it codes passes, with exactly its bytes and not one fewer; tiles
 // whose code would take the library's decoder past their end are refused.
 
-#include "imagefiles/RiceCode.h"
+#include "imagefiles/reading/WorkerRiceCode.h"
 
 #include <fitsio.h>
 extern "C"

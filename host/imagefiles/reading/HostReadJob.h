@@ -1,6 +1,8 @@
 #pragma once
 
 #include "files/ChildProcess.h"
+#include "imagefiles/FitsImageFile.h"
+#include "imagefiles/reading/ReadingProtocol.h"
 
 #include <mutex>
 #include <string>
@@ -14,7 +16,7 @@ namespace corvane_host
 // corvane-host (a test, a benchmark) sets the built corvane-host.
 void SetFitsReaderProgram( const std::string& path );
 
-// Starts the reader process (see FitsReaderProtocol) ahead of the first read,
+// Starts the reader process (see ReadingProtocol) ahead of the first read,
 // so that no read waits for a program to start; quietly does nothing when it
 // runs or cannot be started (the read then says why). The reader is started
 // by the first read otherwise, and again after it has gone. Call it from a
@@ -29,8 +31,11 @@ class FitsReadJob
 {
 public:
    // Hands the descriptors to a new worker (the reader started first when it
-   // does not run). Throws pcl::Error naming the path when it cannot.
-   FitsReadJob( int file, int memory, int reply, const std::string& path );
+   // does not run, and replaced when it is stopped or does not answer).
+   // Throws pcl::Error naming the path when it cannot; while it waits for
+   // the reader, `waiting` is called as the read calls it (see
+   // ReadFitsImage), and pcl::ProcessAborted thrown when it asks.
+   FitsReadJob( int file, int memory, int reply, const std::string& path, const FitsReadWaiting& waiting );
 
    // Ends the worker and waits for its end when Wait has not.
    ~FitsReadJob();
@@ -41,12 +46,13 @@ public:
    // Ends the worker at once (SIGKILL); Wait then tells its end.
    void Kill();
 
-   // Waits for the worker's end. A reader that no longer answers is ended
-   // with its worker, which then counts as killed.
+   // Waits for the worker's end. A reader that no longer answers, or is
+   // stopped, is ended with its worker, which then counts as killed.
    ChildEnd Wait();
 
 private:
    std::unique_lock<std::mutex> m_turn;
+   fits_reader::RequestNumber m_number = 0;
    bool m_waited = false;
 };
 

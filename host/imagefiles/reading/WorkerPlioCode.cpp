@@ -1,4 +1,4 @@
-#include "imagefiles/PlioCode.h"
+#include "imagefiles/reading/WorkerPlioCode.h"
 
 namespace corvane_host
 {

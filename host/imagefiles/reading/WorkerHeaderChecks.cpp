@@ -1,6 +1,6 @@
-#include "imagefiles/FitsCompressedHeaders.h"
+#include "imagefiles/reading/WorkerHeaderChecks.h"
 
-#include "imagefiles/FitsHeaderWalk.h"
+#include "imagefiles/reading/WorkerHeaderWalk.h"
 
 #include <fitsio.h>
 
@@ -13,15 +13,12 @@
 #include <string>
 #include <string_view>
 
-#include <sys/stat.h>
 
 namespace corvane_host
 {
 
 namespace
 {
-
-constexpr int64_t blockBytes = 2880;
 
 // The library holds at most this many axes of an HDU and overruns its
 // arrays on more.
@@ -31,54 +28,35 @@ constexpr int64_t mostAxes = 99;
 // number into: a longer one, number or not, overruns it.
 constexpr std::size_t longestValue = 28;
 
-// A card's value as it stands: a string with its quotes (and the blanks in
-// them), anything else up to its comment.
-std::string_view RawValue( std::string_view field )
-{
-   const std::size_t begin = field.find_first_not_of( ' ' );
-   if ( begin == std::string_view::npos )
-      return {};
-   field.remove_prefix( begin );
-   if ( !field.starts_with( '\'' ) )
-   {
-      field = field.substr( 0, field.find( '/' ) );
-      return field.substr( 0, field.find_last_not_of( ' ' ) + 1 );
-   }
-   std::size_t end = 1;
-   while ( end < field.size() && ( field[end] != '\'' || ( end + 1 < field.size() && field[end + 1] == '\'' ) ) )
-      end += field[end] == '\'' ? 2 : 1;
-   return field.substr( 0, std::min( end + 1, field.size() ) );
-}
-
 // The keywords of a header read as leniently as the library may read them.
 class LenientCards
 {
 public:
    explicit LenientCards( const FitsHeader& header ) : m_header( header ) {}
 
-   bool Has( std::string_view keyword ) const { return Find( keyword ) != nullptr; }
+   bool Has( std::string_view keyword ) const { return m_header.Keyword( keyword ) != nullptr; }
 
    // The value of the first card of the keyword; empty when there is none.
    std::string Text( std::string_view keyword ) const
    {
-      const FitsCard* card = Find( keyword );
-      return card == nullptr ? std::string() : ValueOf( card->valueText );
+      const FitsKeyword* cards = m_header.Keyword( keyword );
+      return cards == nullptr ? std::string() : ValueOf( cards->first.valueText );
    }
 
    // Whether any card of the keyword says T: the library may read any one.
    bool AnySaysTrue( std::string_view keyword ) const
    {
-      return std::any_of( m_header.cards.begin(), m_header.cards.end(), [&]( const FitsCard& card ) {
-         return card.anyCase == keyword && ValueOf( card.valueText ) == "T";
-      } );
+      const FitsKeyword* cards = m_header.Keyword( keyword );
+      return cards != nullptr && cards->anySaysTrue;
    }
 
    // Whether a keyword whose name begins with prefix is given twice with
    // different values: the library may read either.
    bool Conflicting( std::string_view prefix ) const
    {
-      for ( const FitsCard& card : m_header.cards )
-         if ( card.anyCase.starts_with( prefix ) && ValueOf( card.valueText ) != Text( card.anyCase ) )
+      for ( auto keyword = m_header.keywords.lower_bound( prefix );
+            keyword != m_header.keywords.end() && keyword->first.starts_with( prefix ); ++keyword )
+         if ( keyword->second.conflicting )
             return true;
       return false;
    }
@@ -88,13 +66,10 @@ public:
    // which must then be whole (the library would cut 0.5 to 0).
    std::optional<int64_t> Integer( std::string_view keyword ) const
    {
-      std::string text = Text( keyword );
-      if ( text.starts_with( '+' ) )
-         text.erase( 0, 1 );
-      const char* end = text.data() + text.size();
-      int64_t whole = 0;
-      if ( auto [last, error] = std::from_chars( text.data(), end, whole ); error == std::errc() && last == end )
-         return whole;
+      const std::string text = Text( keyword );
+      if ( !text.empty() && text.find( ' ' ) == std::string::npos )
+         if ( const std::optional<int64_t> whole = IntegerOf( text ) )
+            return whole;
       const std::optional<double> number = Number( text );
       if ( !number || std::trunc( *number ) != *number || std::abs( *number ) > 0x1p62 )
          return std::nullopt;
@@ -110,19 +85,11 @@ public:
    // can hold.
    bool TooLong( std::string_view keyword ) const
    {
-      return std::any_of( m_header.cards.begin(), m_header.cards.end(), [&]( const FitsCard& card ) {
-         return card.anyCase == keyword && RawValue( card.valueText ).size() > longestValue;
-      } );
+      const FitsKeyword* cards = m_header.Keyword( keyword );
+      return cards != nullptr && cards->longestValue > longestValue;
    }
 
 private:
-   const FitsCard* Find( std::string_view keyword ) const
-   {
-      const auto card = std::find_if( m_header.cards.begin(), m_header.cards.end(),
-                                      [&]( const FitsCard& c ) { return c.anyCase == keyword; } );
-      return card == m_header.cards.end() ? nullptr : &*card;
-   }
-
    static std::optional<double> Number( std::string text )
    {
       for ( char& c : text )
@@ -173,7 +140,7 @@ bool CompressionSound( const FitsHeader& header, const LenientCards& cards )
    const auto bitpix = cards.Integer( "ZBITPIX" );
    const auto axes = cards.Integer( "ZNAXIS" );
    const FitsCard* rowsCard = header.At( 4 );
-   const auto rows = rowsCard != nullptr && rowsCard->keyword == "NAXIS2" ? IntegerOf( *rowsCard ) : std::nullopt;
+   const auto rows = rowsCard != nullptr && rowsCard->keyword == "NAXIS2" ? IntegerOf( rowsCard->valueText ) : std::nullopt;
    if ( cards.Conflicting( "Z" ) || !ValidBitpix( bitpix ) || !axes || !rows || *axes < 1 || *axes > MAX_COMPRESS_DIM )
       return false;
    int64_t imageSamples = 1, tileSamples = 1, tiles = 1;
@@ -204,7 +171,7 @@ std::string HeaderFault( const FitsHeader& header )
    if ( Compressed( header, cards ) && !CompressionSound( header, cards ) )
       return "damaged compressed image data.";
    const FitsCard* axes = header.At( 2 );
-   const auto axisCount = axes != nullptr && axes->keyword == "NAXIS" ? IntegerOf( *axes ) : std::nullopt;
+   const auto axisCount = axes != nullptr && axes->keyword == "NAXIS" ? IntegerOf( axes->valueText ) : std::nullopt;
    if ( axisCount && *axisCount > mostAxes )
       return "damaged or unreadable data (an HDU of " + std::to_string( *axisCount ) + " axes; at most "
              + std::to_string( mostAxes ) + " can be read).";
@@ -220,32 +187,29 @@ std::string HeaderFault( const FitsHeader& header )
 // same, with arithmetic that wraps, and may land on any block. A header's
 // blocks are read once: the next block looked at is the one after its END
 // card.
-std::string EveryHeaderFault( int descriptor )
+std::string EveryHeaderFault( int descriptor, int64_t fileSize )
 {
-   struct stat status = {};
-   if ( fstat( descriptor, &status ) != 0 )
-      return {};
-   for ( int64_t start = blockBytes; start < status.st_size; )
+   for ( int64_t start = fitsBlockBytes; start < fileSize; )
    {
-      const std::optional<FitsHeader> header = ReadFitsHeader( descriptor, start, status.st_size );
+      const std::optional<FitsHeader> header = ReadFitsHeader( descriptor, start, fileSize );
       if ( header )
          if ( std::string fault = HeaderFault( *header ); !fault.empty() )
             return fault;
-      start = header ? header->dataStart : start + blockBytes;
+      start = header ? header->dataStart : start + fitsBlockBytes;
    }
    return {};
 }
 
 } // namespace
 
-std::string FitsHeaderFault( int descriptor )
+std::string FitsHeaderFault( int descriptor, int64_t fileSize )
 {
    std::string fault;
-   const bool followed = WalkFitsHdus( descriptor, [&]( const FitsHeader& header ) {
+   const bool followed = WalkFitsHdus( descriptor, fileSize, [&]( const FitsHeader& header ) {
       if ( fault.empty() )
          fault = HeaderFault( header );
    } );
-   return followed || !fault.empty() ? fault : EveryHeaderFault( descriptor );
+   return followed || !fault.empty() ? fault : EveryHeaderFault( descriptor, fileSize );
 }
 
 } // namespace corvane_host

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace corvane_host
@@ -29,6 +30,6 @@ namespace corvane_host
 // it and may land on any block), every block that begins a header is checked
 // instead. Empty when the headers are sound, else what is wrong with them,
 // as the end of a sentence ("damaged compressed image data.").
-std::string FitsHeaderFault( int descriptor );
+std::string FitsHeaderFault( int descriptor, int64_t fileSize );
 
 } // namespace corvane_host

@@ -15,7 +15,7 @@ void WarmUpFitsReading();
 // The address space this process holds now.
 std::size_t AddressSpaceInUse();
 
-// A worker of the reader process (see FitsReaderProtocol), forked for one
+// A worker of the reader process (see ReadingProtocol), forked for one
 // file and holding its file, shared memory and reply pipe as descriptors 3,
 // 4 and 5: sets its limits (its address space: startSize, what it held
 // before its file came, plus room), decodes the file into the shared memory,

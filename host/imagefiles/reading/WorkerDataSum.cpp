@@ -1,4 +1,6 @@
-#include "imagefiles/FitsDataSum.h"
+#include "imagefiles/reading/WorkerDataSum.h"
+
+#include "imagefiles/reading/ReadingProtocol.h"
 
 #include "platform/Error.h"
 
@@ -8,7 +10,6 @@
 #include <cstring>
 #include <vector>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace corvane_host
@@ -16,11 +17,6 @@ namespace corvane_host
 
 namespace
 {
-
-pcl::Error Unreadable( const std::string& path, const std::string& cause )
-{
-   return pcl::Error( "Cannot read FITS file '" + path + "': damaged or unreadable data (" + cause + ")." );
-}
 
 // The DATASUM the current HDU declares; false when it has none, or a blank
 // one.
@@ -36,7 +32,7 @@ bool DeclaredSum( fitsfile* file, const std::string& path, uint32_t& sum )
    uint64_t value = 0;
    const auto [last, error] = std::from_chars( begin, end, value );
    if ( status != 0 || error != std::errc() || last != end || value > UINT32_MAX )
-      throw Unreadable( path, "its DATASUM is no checksum" );
+      throw UnreadableFitsData( path, "its DATASUM is no checksum" );
    sum = uint32_t( value );
    return true;
 }
@@ -58,7 +54,7 @@ uint32_t OnesComplementSum( const unsigned char* bytes, std::size_t count, uint3
 
 } // namespace
 
-void RefuseDataSumMismatch( fitsfile* file, int descriptor, const std::string& path )
+void RefuseDataSumMismatch( fitsfile* file, int descriptor, int64_t fileSize, const std::string& path )
 {
    uint32_t declared = 0;
    if ( !DeclaredSum( file, path, declared ) )
@@ -66,8 +62,7 @@ void RefuseDataSumMismatch( fitsfile* file, int descriptor, const std::string& p
    int status = 0;
    LONGLONG headerStart = 0, dataStart = 0, dataEnd = 0;
    fits_get_hduaddrll( file, &headerStart, &dataStart, &dataEnd, &status );
-   struct stat fileStatus = {};
-   if ( status != 0 || fstat( descriptor, &fileStatus ) != 0 || dataEnd > fileStatus.st_size )
+   if ( status != 0 || dataEnd > fileSize )
       return;  // the reading of the data fails and says so
    std::vector<unsigned char> chunk( std::size_t( 1 ) << 20 );
    uint32_t sum = 0;
@@ -78,13 +73,12 @@ void RefuseDataSumMismatch( fitsfile* file, int descriptor, const std::string& p
       if ( n < 0 && errno == EINTR )
          continue;
       if ( n <= 0 || n % 4 != 0 )
-         throw pcl::Error( "Cannot read FITS file '" + path + "': "
-                           + ( n < 0 ? std::strerror( errno ) : "the file ends within its data" ) );
+         throw CannotReadFits( path, n < 0 ? std::strerror( errno ) : "the file ends within its data" );
       sum = OnesComplementSum( chunk.data(), std::size_t( n ), sum );
       offset += n;
    }
    if ( sum != declared )
-      throw Unreadable( path, "its data does not match its DATASUM" );
+      throw UnreadableFitsData( path, "its data does not match its DATASUM" );
 }
 
 } // namespace corvane_host

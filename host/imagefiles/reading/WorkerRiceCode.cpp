@@ -1,4 +1,4 @@
-#include "imagefiles/RiceCode.h"
+#include "imagefiles/reading/WorkerRiceCode.h"
 
 #include <algorithm>
 #include <bit>

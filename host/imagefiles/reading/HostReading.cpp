@@ -1,9 +1,9 @@
-#include "imagefiles/FitsReaderProcess.h"
+#include "imagefiles/reading/HostReading.h"
 
 #include "files/RegularFiles.h"
 #include "files/SharedMemory.h"
-#include "imagefiles/FitsReadJob.h"
-#include "imagefiles/FitsReaderProtocol.h"
+#include "imagefiles/reading/HostReadJob.h"
+#include "imagefiles/reading/ReadingProtocol.h"
 
 #include "platform/Error.h"
 
@@ -36,22 +36,22 @@ struct Reply
    std::optional<FitsImageShape> shape;
    bool timedOut = false;
    bool aborted = false;  // ended as `waiting` asked
-   long seconds = fits_reader::headerSeconds;
+   long seconds = 0;  // the time the worker may take
    // The samples sent in the reply itself, and how many bytes of them came.
    std::shared_ptr<void> samples;
    std::size_t samplesRead = 0;
 };
 
 // The reply's first line, once it is whole, tells the image's shape and so
-// the time the worker may take.
-void TakeShape( Reply& reply )
+// the time the worker may take with a file of `fileBytes`.
+void TakeShape( Reply& reply, std::size_t fileBytes )
 {
    const std::size_t end = reply.text.find( '\n' );
    if ( reply.shape || end == std::string::npos )
       return;
    reply.shape = fits_reader::ParseShapeLine( reply.text.substr( 0, end ) );
    if ( reply.shape )
-      reply.seconds = fits_reader::Seconds( *reply.shape );
+      reply.seconds = fits_reader::Seconds( fileBytes, *reply.shape );
 }
 
 // Once the reply says the samples follow, they go into memory of their own.
@@ -81,24 +81,22 @@ std::pair<char*, std::size_t> NextPlace( Reply& reply, char* buffer, std::size_t
    return { buffer, size };
 }
 
-// How often `waiting` is called while the worker decodes.
-constexpr auto waitingInterval = std::chrono::milliseconds( 100 );
-
 // Reads the worker's reply until it closes the pipe, ending the worker when
 // its time has passed, the reply grows beyond any it writes, or `waiting`
 // asks for it.
-Reply ReadReply( int pipe, FitsReadJob& worker, const FitsReadWaiting& waiting )
+Reply ReadReply( int pipe, std::size_t fileBytes, FitsReadJob& worker, const FitsReadWaiting& waiting )
 {
    Reply reply;
+   reply.seconds = fits_reader::HeaderSeconds( fileBytes );
    const Clock::time_point start = Clock::now();
-   Clock::time_point nextWaiting = start + waitingInterval;
+   Clock::time_point nextWaiting = start + fits_reader::waitingInterval;
    char buffer[4096];
    for ( ;; )
    {
       const Clock::time_point now = Clock::now();
       if ( waiting && now >= nextWaiting )
       {
-         nextWaiting = now + waitingInterval;
+         nextWaiting = now + fits_reader::waitingInterval;
          if ( waiting() )
          {
             reply.aborted = true;
@@ -138,7 +136,7 @@ Reply ReadReply( int pipe, FitsReadJob& worker, const FitsReadWaiting& waiting )
          worker.Kill();
          return reply;
       }
-      TakeShape( reply );
+      TakeShape( reply, fileBytes );
       TakeSamplesLine( reply );
    }
 }
@@ -180,19 +178,20 @@ pcl::Error ChildFailure( const Reply& reply, const ChildEnd& end, const std::str
 
 } // namespace
 
-pcl::ImageVariant ReadFitsImageInWorker( int descriptor, const std::string& path, const FitsReadWaiting& waiting )
+pcl::ImageVariant ReadFitsImageInWorker( int descriptor, int64_t fileBytes, const std::string& path,
+                                         const FitsReadWaiting& waiting )
 {
    SharedMemoryFile memory;
    int ends[2];
    if ( pipe2( ends, O_CLOEXEC ) != 0 )
-      throw pcl::Error( "Cannot read FITS file '" + path + "': " + SystemReason() );
+      throw CannotReadFits( path, SystemReason() );
    FileDescriptor readEnd( ends[0] ), writeEnd( ends[1] );
    Reply reply;
    ChildEnd end;
    {
-      FitsReadJob worker( descriptor, memory.Descriptor(), writeEnd.Get(), path );
+      FitsReadJob worker( descriptor, memory.Descriptor(), writeEnd.Get(), path, waiting );
       writeEnd.Close();
-      reply = ReadReply( readEnd.Get(), worker, waiting );
+      reply = ReadReply( readEnd.Get(), std::size_t( fileBytes ), worker, waiting );
       end = worker.Wait();
    }
    if ( reply.aborted )

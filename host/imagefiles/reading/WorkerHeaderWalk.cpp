@@ -1,4 +1,4 @@
-#include "imagefiles/FitsHeaderWalk.h"
+#include "imagefiles/reading/WorkerHeaderWalk.h"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,6 @@
 #include <charconv>
 #include <cstdlib>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace corvane_host
@@ -16,7 +15,6 @@ namespace corvane_host
 namespace
 {
 
-constexpr int64_t blockBytes = 2880;
 constexpr std::size_t cardBytes = 80;
 
 // The first cards are kept whatever they hold: the library reads SIMPLE or
@@ -42,9 +40,9 @@ std::string UpperCase( std::string_view text )
 }
 
 // The keywords the walk and the header checks read beyond the first cards,
-// in any case (after "HIERARCH " too): NAXISn, ZNAXISn and ZTILEn with any
-// number n among them. Others are not kept, so a header of many cards costs
-// no memory.
+// in any case (after "HIERARCH " too): NAXISn, ZNAXISn and ZTILEn with n
+// from 1 to 999 among them, written as the library writes the name it looks
+// for. Others are not kept, so the keywords kept are a few thousand at most.
 bool Wanted( std::string_view keyword )
 {
    for ( std::string_view name : { "PCOUNT", "GCOUNT", "GROUPS", "ZIMAGE", "ZBITPIX", "ZNAXIS", "ZCMPTYPE", "ZVAL1",
@@ -52,10 +50,30 @@ bool Wanted( std::string_view keyword )
       if ( keyword == name )
          return true;
    for ( std::string_view prefix : { "NAXIS", "ZNAXIS", "ZTILE" } )
-      if ( keyword.size() > prefix.size() && keyword.starts_with( prefix )
+      if ( keyword.size() > prefix.size() && keyword.size() <= prefix.size() + 3 && keyword.starts_with( prefix )
+           && keyword[prefix.size()] != '0'
            && keyword.find_first_not_of( "0123456789", prefix.size() ) == std::string::npos )
          return true;
    return false;
+}
+
+// Adds a card to the summary of its keyword.
+void Count( FitsKeyword& summary, const FitsCard& card, bool firstOfKeyword )
+{
+   const std::string value = ValueOf( card.valueText );
+   if ( firstOfKeyword )
+      summary.first = card;
+   else if ( value != ValueOf( summary.first.valueText ) )
+      summary.conflicting = true;
+   summary.anySaysTrue |= value == "T";
+   summary.longestValue = std::max( summary.longestValue, RawValueOf( card.valueText ).size() );
+   if ( card.keyword == card.anyCase )
+   {
+      const bool firstWritten = !summary.written;
+      summary.written = true;
+      if ( firstWritten || summary.lastWrittenInteger )
+         summary.lastWrittenInteger = IntegerOf( card.valueText );
+   }
 }
 
 FitsCard CardOf( std::string_view card )
@@ -87,7 +105,7 @@ bool ReadAt( int descriptor, int64_t offset, std::size_t count, char* bytes )
 std::optional<int64_t> IntegerAt( const FitsHeader& header, int index, std::string_view keyword )
 {
    const FitsCard* card = header.At( index );
-   return card != nullptr && card->keyword == keyword ? IntegerOf( *card ) : std::nullopt;
+   return card != nullptr && card->keyword == keyword ? IntegerOf( card->valueText ) : std::nullopt;
 }
 
 // A table's PCOUNT, GCOUNT and TFIELDS follow its two axes, in that order,
@@ -111,26 +129,21 @@ bool IsTable( const FitsHeader& header )
 // case, says T (or a number other than 0), and NAXIS1 is 0.
 bool RandomGroups( const FitsHeader& header, int64_t axes )
 {
-   for ( const FitsCard& card : header.cards )
-      if ( card.anyCase == "GROUPS" )
-      {
-         const std::string value = ValueOf( card.valueText );
-         const auto number = IntegerOf( card );
-         return axes >= 1 && IntegerAt( header, 3, "NAXIS1" ) == 0 && ( value == "T" || ( number && *number != 0 ) );
-      }
-   return false;
+   const FitsKeyword* groups = header.Keyword( "GROUPS" );
+   if ( groups == nullptr )
+      return false;
+   const std::string value = ValueOf( groups->first.valueText );
+   const auto number = IntegerOf( groups->first.valueText );
+   return axes >= 1 && IntegerAt( header, 3, "NAXIS1" ) == 0 && ( value == "T" || ( number && *number != 0 ) );
 }
 
-// The value of the last card of a keyword, the fallback when there is none:
-// the library reads every card of the keyword, and none when one of them is
-// no integer.
+// The value of the last card of a keyword written so, the fallback when
+// there is none: the library reads every card of the keyword, and none when
+// one of them is no integer.
 std::optional<int64_t> LastInteger( const FitsHeader& header, std::string_view keyword, int64_t fallback )
 {
-   std::optional<int64_t> value = fallback;
-   for ( const FitsCard& card : header.cards )
-      if ( card.keyword == keyword && !( value = IntegerOf( card ) ) )
-         return std::nullopt;
-   return value;
+   const FitsKeyword* cards = header.Keyword( keyword );
+   return cards == nullptr || !cards->written ? fallback : cards->lastWrittenInteger;
 }
 
 } // namespace
@@ -142,28 +155,42 @@ bool ValidBitpix( std::optional<int64_t> bitpix )
 
 const FitsCard* FitsHeader::At( int index ) const
 {
-   return index < int( cards.size() ) && index < positionalCards ? &cards[std::size_t( index )] : nullptr;
+   return index >= 0 && index < int( cards.size() ) ? &cards[std::size_t( index )] : nullptr;
+}
+
+const FitsKeyword* FitsHeader::Keyword( std::string_view anyCase ) const
+{
+   const auto found = keywords.find( anyCase );
+   return found == keywords.end() ? nullptr : &found->second;
+}
+
+std::string_view RawValueOf( std::string_view field )
+{
+   field = Trimmed( field );
+   if ( !field.starts_with( '\'' ) )
+      return Trimmed( field.substr( 0, field.find( '/' ) ) );
+   std::size_t end = 1;
+   while ( end < field.size() && ( field[end] != '\'' || ( end + 1 < field.size() && field[end + 1] == '\'' ) ) )
+      end += field[end] == '\'' ? 2 : 1;
+   return field.substr( 0, std::min( end + 1, field.size() ) );
 }
 
 std::string ValueOf( std::string_view field )
 {
-   field = Trimmed( field );
-   if ( !field.starts_with( '\'' ) )
-      return std::string( Trimmed( field.substr( 0, field.find( '/' ) ) ) );
+   const std::string_view raw = RawValueOf( field );
+   if ( !raw.starts_with( '\'' ) )
+      return std::string( raw );
    std::string text;
-   for ( std::size_t i = 1; i < field.size(); ++i )
+   for ( std::size_t i = 1; i < raw.size() && !( raw[i] == '\'' && i + 1 == raw.size() ); ++i )
    {
-      if ( field[i] == '\'' && ( i + 1 == field.size() || field[i + 1] != '\'' ) )
-         break;
-      text += field[i];
-      i += field[i] == '\'' ? 1 : 0;
+      text += raw[i];
+      i += raw[i] == '\'' ? 1 : 0;
    }
    return std::string( Trimmed( text ) );
 }
 
-std::optional<int64_t> IntegerOf( const FitsCard& card )
+std::optional<int64_t> IntegerOf( std::string_view text )
 {
-   std::string_view text = card.valueText;
    while ( !text.empty() && text.front() == ' ' )
       text.remove_prefix( 1 );
    if ( text.empty() || text.front() == '/' )
@@ -181,11 +208,11 @@ std::optional<FitsHeader> ReadFitsHeader( int descriptor, int64_t start, int64_t
 {
    FitsHeader header;
    header.start = start;
-   std::array<char, blockBytes> block;
-   for ( int64_t offset = start; offset < fileSize; offset += blockBytes )
+   std::array<char, fitsBlockBytes> block;
+   for ( int64_t offset = start; offset < fileSize; offset += fitsBlockBytes )
    {
       block.fill( ' ' );
-      if ( !ReadAt( descriptor, offset, std::size_t( std::min( blockBytes, fileSize - offset ) ), block.data() ) )
+      if ( !ReadAt( descriptor, offset, std::size_t( std::min( fitsBlockBytes, fileSize - offset ) ), block.data() ) )
          return std::nullopt;
       for ( std::size_t at = 0; at < block.size(); at += cardBytes, ++header.cardCount )
       {
@@ -195,11 +222,16 @@ std::optional<FitsHeader> ReadFitsHeader( int descriptor, int64_t start, int64_t
             return std::nullopt;
          if ( read.keyword == "END" )
          {
-            header.dataStart = offset + blockBytes;
+            header.dataStart = offset + fitsBlockBytes;
             header.ended = true;
             return header;
          }
-         if ( header.cardCount < positionalCards || Wanted( read.anyCase ) )
+         if ( Wanted( read.anyCase ) )
+         {
+            const auto [summary, added] = header.keywords.try_emplace( read.anyCase );
+            Count( summary->second, read, added );
+         }
+         if ( header.cardCount < positionalCards )
             header.cards.push_back( std::move( read ) );
       }
    }
@@ -244,12 +276,8 @@ FitsHduSize SizeOf( const FitsHeader& header )
    return size;
 }
 
-bool WalkFitsHdus( int descriptor, const std::function<void( const FitsHeader& )>& visit )
+bool WalkFitsHdus( int descriptor, int64_t fileSize, const std::function<void( const FitsHeader& )>& visit )
 {
-   struct stat status = {};
-   if ( fstat( descriptor, &status ) != 0 )
-      return true;  // nothing can be read here; the library reports the failure
-   const int64_t fileSize = status.st_size;
    for ( int64_t start = 0; start < fileSize; )
    {
       const std::optional<FitsHeader> header = ReadFitsHeader( descriptor, start, fileSize );
@@ -265,7 +293,7 @@ bool WalkFitsHdus( int descriptor, const std::function<void( const FitsHeader& )
          return true;
       // Rounded up to whole blocks as the library rounds: towards 0, so a
       // negative size may lead back (where the library loops).
-      const int64_t next = header->dataStart + ( *size.dataBytes + blockBytes - 1 ) / blockBytes * blockBytes;
+      const int64_t next = header->dataStart + ( *size.dataBytes + fitsBlockBytes - 1 ) / fitsBlockBytes * fitsBlockBytes;
       if ( next <= start )
          return true;
       start = next;
@@ -273,10 +301,10 @@ bool WalkFitsHdus( int descriptor, const std::function<void( const FitsHeader& )
    return true;
 }
 
-std::vector<int64_t> FitsHduStarts( int descriptor )
+std::vector<int64_t> FitsHduStarts( int descriptor, int64_t fileSize )
 {
    std::vector<int64_t> starts;
-   WalkFitsHdus( descriptor, [&]( const FitsHeader& header ) {
+   WalkFitsHdus( descriptor, fileSize, [&]( const FitsHeader& header ) {
       if ( header.ended )
          starts.push_back( header.start );
    } );

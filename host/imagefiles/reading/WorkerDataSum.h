@@ -2,6 +2,7 @@
 
 #include <fitsio.h>
 
+#include <cstdint>
 #include <string>
 
 namespace corvane_host
@@ -16,6 +17,6 @@ namespace corvane_host
 // DATASUM is not checked, nor the header's own CHECKSUM: a header edited
 // after writing leaves its data sound. For a compressed image the current
 // HDU is its table, heap included.
-void RefuseDataSumMismatch( fitsfile* file, int descriptor, const std::string& path );
+void RefuseDataSumMismatch( fitsfile* file, int descriptor, int64_t fileSize, const std::string& path );
 
 } // namespace corvane_host

@@ -1,9 +1,10 @@
-#include "imagefiles/FitsReaderChild.h"
+#include "imagefiles/reading/ReaderMain.h"
 
 #include "files/SocketMessages.h"
-#include "imagefiles/FitsReaderProtocol.h"
-#include "imagefiles/FitsReaderWorker.h"
+#include "imagefiles/reading/ReadingProtocol.h"
+#include "imagefiles/reading/WorkerMain.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <csignal>
@@ -25,31 +26,26 @@ namespace corvane_host
 namespace
 {
 
+using fits_reader::Request;
+
 constexpr int hostSocket = fits_reader::requestDescriptor;
+constexpr int lifelineDescriptor = fits_reader::lifelineDescriptor;
+constexpr int jobDescriptor = fits_reader::jobDescriptor;
 
-// Where a worker keeps its socket to the reader while it waits for its file,
-// and the write end of its lifeline: a pipe whose read end the reader
-// watches, which closes as the worker ends.
-constexpr int lifelineDescriptor = fits_reader::replyDescriptor + 1;
-constexpr int jobDescriptor = lifelineDescriptor + 1;
-
-// What a read request asks: the file's path and the fault testing aid's word.
-struct ReadRequest
+// Whether the message's request, as parsed, is a read with its three
+// descriptors.
+bool IsReadRequest( const std::optional<Request>& request, const SocketMessage& message )
 {
-   std::string path;
-   std::string fault;
-};
+   return request && request->kind == Request::Kind::Read && message.descriptors.size() == 3;
+}
 
-// "read", the word and the path on three lines, with three descriptors.
-std::optional<ReadRequest> ParseReadRequest( const SocketMessage& message )
+// A read request, with its three descriptors.
+std::optional<Request> ParseReadRequest( const SocketMessage& message )
 {
-   const std::string& text = message.text;
-   const std::size_t first = text.find( '\n' );
-   const std::size_t second = first == std::string::npos ? first : text.find( '\n', first + 1 );
-   if ( second == std::string::npos || text.compare( 0, first, fits_reader::readRequest ) != 0
-        || message.descriptors.size() != 3 )
+   std::optional<Request> request = fits_reader::ParseRequest( message.text );
+   if ( !IsReadRequest( request, message ) )
       return std::nullopt;
-   return ReadRequest{ text.substr( second + 1 ), text.substr( first + 1, second - first - 1 ) };
+   return request;
 }
 
 void Answer( const std::string& text )
@@ -70,15 +66,25 @@ std::vector<int> Numbers( const std::vector<FileDescriptor>& descriptors )
 // be placed; ends the process when the system refuses.
 void PlaceDescriptors( const std::vector<int>& descriptors, const std::vector<int>& numbers )
 {
-   constexpr int above = 64;
-   std::vector<int> lifted;
-   for ( int descriptor : descriptors )
-      lifted.push_back( fcntl( descriptor, F_DUPFD, above ) );
-   for ( std::size_t i = 0; i < lifted.size(); ++i )
-      if ( lifted[i] < 0 || dup2( lifted[i], numbers[i] ) != numbers[i] )
+   const std::vector<FileDescriptor> copies
+      = CopiesAbove( descriptors, *std::max_element( numbers.begin(), numbers.end() ) );
+   for ( std::size_t i = 0; i < copies.size(); ++i )
+      if ( !copies[i].IsOpen() || dup2( copies[i].Get(), numbers[i] ) != numbers[i] )
          _exit( 1 );
-   for ( int descriptor : lifted )
-      close( descriptor );
+}
+
+// Closes every descriptor above the standard ones but those kept.
+void CloseAllBut( std::vector<int> kept )
+{
+   std::sort( kept.begin(), kept.end() );
+   unsigned first = STDERR_FILENO + 1;
+   for ( int descriptor : kept )
+   {
+      if ( unsigned( descriptor ) > first )
+         close_range( first, unsigned( descriptor ) - 1, 0 );
+      first = unsigned( descriptor ) + 1;
+   }
+   close_range( first, ~0U, 0 );
 }
 
 // A worker forked ahead of its file, set up and waiting for it, so that a
@@ -99,15 +105,15 @@ struct Spare
    prctl( PR_SET_PDEATHSIG, SIGKILL );
    if ( getppid() != reader )
       _exit( 1 );
+   CloseAllBut( { lifeline, job } );
    PlaceDescriptors( { lifeline, job }, { lifelineDescriptor, jobDescriptor } );
-   close_range( fits_reader::fileDescriptor, fits_reader::replyDescriptor, 0 );
-   close_range( jobDescriptor + 1, ~0U, 0 );
+   CloseAllBut( { lifelineDescriptor, jobDescriptor } );
    WarmUpFitsReading();
    const std::size_t startSize = AddressSpaceInUse();
    std::optional<SocketMessage> message = ReceiveSocketMessage( jobDescriptor );
    if ( !message )
       _exit( 0 );  // the reader has gone
-   std::optional<ReadRequest> request = ParseReadRequest( *message );
+   const std::optional<Request> request = ParseReadRequest( *message );
    if ( !request )
       _exit( 1 );
    PlaceDescriptors( Numbers( message->descriptors ), { fits_reader::fileDescriptor, fits_reader::memoryDescriptor,
@@ -145,9 +151,9 @@ int Reaped( pid_t worker )
    return status;
 }
 
-// Waits for the worker's end, ending it when the host asks, then says how it
-// ended. The host's leaving ends the worker and the reader.
-void WatchWorker( pid_t worker, int lifeline )
+// Waits for worker `number`'s end, ending it when the host asks, then says
+// how it ended. The host's leaving ends the worker and the reader.
+void WatchWorker( fits_reader::RequestNumber number, pid_t worker, int lifeline )
 {
    for ( ;; )
    {
@@ -166,16 +172,21 @@ void WatchWorker( pid_t worker, int lifeline )
          kill( worker, SIGKILL );
          _exit( 0 );
       }
-      if ( request->text == fits_reader::killRequest )
+      const std::optional<Request> parsed = fits_reader::ParseRequest( request->text );
+      if ( !parsed )
+         Answer( fits_reader::ErrorAnswer( 0, "the request was malformed" ) );
+      else if ( parsed->kind == Request::Kind::Read )
+         Answer( fits_reader::ErrorAnswer( parsed->number, "the reader is busy" ) );
+      else if ( parsed->number == number )
          kill( worker, SIGKILL );
    }
-   Answer( fits_reader::EndedAnswer( Reaped( worker ) ) );
+   Answer( fits_reader::EndedAnswer( number, Reaped( worker ) ) );
 }
 
 // Hands the request to the spare worker (it is forked again when it has
 // gone) and watches it to its end; the next spare is forked once it has
 // ended, so that the fork takes no time from the worker.
-void Serve( SocketMessage& request, std::optional<Spare>& spare )
+void Serve( fits_reader::RequestNumber number, SocketMessage& request, std::optional<Spare>& spare )
 {
    const std::vector<int> handed = Numbers( request.descriptors );
    bool sent = false;
@@ -194,13 +205,13 @@ void Serve( SocketMessage& request, std::optional<Spare>& spare )
    request.descriptors.clear();
    if ( !sent )
    {
-      Answer( std::string( fits_reader::errorPrefix ) + "the system cannot start a worker" );
+      Answer( fits_reader::ErrorAnswer( number, "the system cannot start a worker" ) );
       return;
    }
    Spare worker = std::move( *spare );
    worker.job.Close();
-   Answer( fits_reader::startedAnswer );
-   WatchWorker( worker.id, worker.lifeline.Get() );
+   Answer( fits_reader::StartedAnswer( number ) );
+   WatchWorker( number, worker.id, worker.lifeline.Get() );
    spare = ForkSpare();
 }
 
@@ -220,7 +231,7 @@ void SetWorkersLimits()
 
 } // namespace
 
-int RunFitsReaderChild( int argc, char** argv )
+int RunFitsReader( int argc, char** argv )
 {
    pid_t host = 0;
    const char* hostText = argc == 3 ? argv[2] : "";
@@ -246,10 +257,14 @@ int RunFitsReaderChild( int argc, char** argv )
       std::optional<SocketMessage> message = ReceiveSocketMessage( hostSocket );
       if ( !message )
          _exit( 0 );
-      if ( ParseReadRequest( *message ) )
-         Serve( *message, spare );
+      const std::optional<Request> request = fits_reader::ParseRequest( message->text );
+      // A "kill" comes here after its worker has ended: nothing to do.
+      if ( request && request->kind == Request::Kind::Kill )
+         continue;
+      if ( IsReadRequest( request, *message ) )
+         Serve( request->number, *message, spare );
       else
-         Answer( std::string( fits_reader::errorPrefix ) + "the request was malformed" );
+         Answer( fits_reader::ErrorAnswer( request ? request->number : 0, "the request was malformed" ) );
    }
 }
 

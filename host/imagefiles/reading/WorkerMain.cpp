@@ -1,8 +1,9 @@
-#include "imagefiles/FitsReaderWorker.h"
+#include "imagefiles/reading/WorkerMain.h"
 
 #include "files/SharedMemory.h"
-#include "imagefiles/FitsImageFile.h"
-#include "imagefiles/FitsReaderProtocol.h"
+#include "imagefiles/reading/WorkerDecoding.h"
+#include "imagefiles/reading/ReadingProtocol.h"
+#include "imagefiles/reading/WorkerHeaderWalk.h"
 
 #include "platform/Error.h"
 
@@ -16,6 +17,7 @@
 #include <string>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // AddressSanitizer's builds, as GCC and Clang say so.
@@ -86,7 +88,8 @@ void WriteReply( const std::string& text )
 
 // Testing aid (its word comes with the file, see FitsReadJob): "crash" or
 // "hang" makes the worker crash (SIGSEGV) or hang once it has read the
-// header, as a damaged file may make the FITS library do.
+// header, as a damaged file may make the FITS library do; "crash-at-start"
+// makes it crash before it looks at the file at all.
 void ApplyFaultTestingAid( const std::string& fault )
 {
    if ( fault == "crash" )
@@ -103,21 +106,22 @@ void ApplyFaultTestingAid( const std::string& fault )
 // Reads the file into the shared memory: the rest of the reply (the samples
 // themselves already written when they could not go there), or the error
 // that ended the reading.
-std::string ReadIntoSharedMemory( const std::string& path, const std::string& fault, std::size_t startSize )
+std::string ReadIntoSharedMemory( const std::string& path, const std::string& fault, std::size_t startSize,
+                                  std::size_t fileBytes )
 {
-   std::size_t limit = startSize + fits_reader::headerRoom;
+   std::size_t limit = startSize + fits_reader::HeaderRoom( fileBytes );
    // The samples, when they go in the reply rather than the shared memory.
    std::shared_ptr<void> ownSamples;
    std::size_t bytes = 0;
    try
    {
-      DecodeFitsImage( fits_reader::fileDescriptor, path, [&]( const FitsImageShape& shape ) {
+      DecodeFitsImage( fits_reader::fileDescriptor, int64_t( fileBytes ), path, [&]( const FitsImageShape& shape ) {
          ApplyFaultTestingAid( fault );
          WriteReply( fits_reader::ShapeLine( shape ) );
          bytes = shape.Bytes();
          limit = startSize + bytes + fits_reader::DecodingRoom( shape );
          LimitAddressSpace( limit, true );
-         LimitProcessorTime( fits_reader::Seconds( shape ), true );
+         LimitProcessorTime( fits_reader::Seconds( fileBytes, shape ), true );
          std::shared_ptr<void> shared = SizeAndMapSharedMemory( fits_reader::memoryDescriptor, bytes );
          if ( shared != nullptr )
             return shared;
@@ -152,7 +156,7 @@ void WarmUpFitsReading()
 {
    // A header block of 80-character cards padded with spaces, then a data
    // block: one 16-bit sample and zeros.
-   constexpr std::size_t block = 2880;
+   constexpr std::size_t block = fitsBlockBytes;
    std::string file;
    for ( const char* card : { "SIMPLE  =                    T", "BITPIX  =                   16",
                               "NAXIS   =                    2", "NAXIS1  =                    1",
@@ -165,7 +169,7 @@ void WarmUpFitsReading()
       const SharedMemoryFile fits, samples;
       if ( write( fits.Descriptor(), file.data(), file.size() ) != ssize_t( file.size() ) )
          return;
-      DecodeFitsImage( fits.Descriptor(), "warm-up", [&]( const FitsImageShape& shape ) {
+      DecodeFitsImage( fits.Descriptor(), int64_t( file.size() ), "warm-up", [&]( const FitsImageShape& shape ) {
          return SizeAndMapSharedMemory( samples.Descriptor(), shape.Bytes() );
       } );
    }
@@ -184,9 +188,13 @@ std::size_t AddressSpaceInUse()
 
 void RunFitsReaderWorker( const std::string& path, const std::string& fault, std::size_t startSize )
 {
-   LimitAddressSpace( startSize + fits_reader::headerRoom, false );
-   LimitProcessorTime( fits_reader::headerSeconds, false );
-   WriteReply( ReadIntoSharedMemory( path, fault, startSize ) );
+   struct stat file = {};
+   const std::size_t fileBytes = fstat( fits_reader::fileDescriptor, &file ) == 0 ? std::size_t( file.st_size ) : 0;
+   LimitAddressSpace( startSize + fits_reader::HeaderRoom( fileBytes ), false );
+   LimitProcessorTime( fits_reader::HeaderSeconds( fileBytes ), false );
+   if ( fault == "crash-at-start" )
+      ApplyFaultTestingAid( "crash" );
+   WriteReply( ReadIntoSharedMemory( path, fault, startSize, fileBytes ) );
    _exit( 0 );
 }
 
