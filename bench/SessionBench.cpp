@@ -58,7 +58,8 @@ Figures& Measured()
 
 size_t AllocatedBytes()
 {
-   return mallinfo2().uordblks;
+   const struct mallinfo2 heap = mallinfo2();
+   return heap.uordblks + heap.hblkhd;  // small blocks and those mapped on their own
 }
 
 template <class F>
