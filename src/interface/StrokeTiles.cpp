@@ -32,7 +32,10 @@ void StrokeTiles::Open()
 {
    auto tiles = std::make_unique<TileCache>();
    tiles->Layout( m_width, m_height );
+   const size_t grid = tiles->Footprint();
    m_strokes.push_back( std::move( tiles ) );
+   m_bytes += grid;
+   KeepWithinBudget();
 }
 
 void StrokeTiles::Save( const pcl::ImageVariant& image, const pcl::Rect& rect )
@@ -40,7 +43,7 @@ void StrokeTiles::Save( const pcl::ImageVariant& image, const pcl::Rect& rect )
    TileCache* newest = m_strokes.empty() ? nullptr : m_strokes.back().get();
    if ( newest == nullptr )
       return;
-   const size_t before = newest->SavedBytes();
+   const size_t before = newest->Footprint();
    try
    {
       newest->SaveBorrowing( image, rect, *m_sessionTiles );
@@ -48,11 +51,11 @@ void StrokeTiles::Save( const pcl::ImageVariant& image, const pcl::Rect& rect )
    catch ( ... )
    {
       // What was saved before the failure is still the stroke's.
-      m_bytes += newest->SavedBytes() - before;
+      m_bytes += newest->Footprint() - before;
       KeepWithinBudget();
       throw;
    }
-   m_bytes += newest->SavedBytes() - before;
+   m_bytes += newest->Footprint() - before;
    KeepWithinBudget();
 }
 
@@ -61,7 +64,7 @@ void StrokeTiles::KeepWithinBudget() noexcept
    for ( size_t undone = 0; m_bytes > m_budget && undone < m_aside.size(); ++undone )
       if ( m_aside[undone] != nullptr )
       {
-         m_bytes -= m_aside[undone]->SavedBytes();
+         m_bytes -= m_aside[undone]->Footprint();
          m_aside[undone].reset();
       }
    while ( m_bytes > m_budget && m_oldestHolding < m_strokes.size() )
@@ -69,7 +72,7 @@ void StrokeTiles::KeepWithinBudget() noexcept
       std::unique_ptr<TileCache>& oldest = m_strokes[m_oldestHolding++];
       if ( oldest != nullptr )
       {
-         m_bytes -= oldest->SavedBytes();
+         m_bytes -= oldest->Footprint();
          oldest.reset();
       }
    }
@@ -85,7 +88,7 @@ void StrokeTiles::DropFrom( size_t count ) noexcept
    while ( m_strokes.size() > count )
    {
       if ( m_strokes.back() != nullptr )
-         m_bytes -= m_strokes.back()->SavedBytes();
+         m_bytes -= m_strokes.back()->Footprint();
       m_strokes.pop_back();
    }
    m_oldestHolding = std::min( m_oldestHolding, m_strokes.size() );
@@ -114,7 +117,7 @@ void StrokeTiles::TakeBackAside()
 void StrokeTiles::DropNextAside() noexcept
 {
    if ( m_aside.back() != nullptr )
-      m_bytes -= m_aside.back()->SavedBytes();
+      m_bytes -= m_aside.back()->Footprint();
    m_aside.pop_back();
 }
 

@@ -14,10 +14,11 @@
 // stroke's tiles back gives the image as it was before that stroke, at a cost
 // that follows the stroke's area rather than the strokes before it.
 //
-// The tiles of all strokes together stay within a budget: as the newest
-// stroke saves beyond it, the tiles set aside by undos go first (those
-// farthest from their redo first), then the oldest strokes give their tiles
-// up, and the newest its own when it alone passes it. A stroke that gave its
+// The tiles of all strokes together, with the grids that track them, stay
+// within a budget: as the newest stroke opens or saves beyond it, the tiles
+// set aside by undos go first (those farthest from their redo first), then
+// the oldest strokes give their tiles up, and the newest its own when it
+// alone passes it. A stroke that gave its
 // tiles up (or never had any: those painted again all together, after a mask
 // change or an import) is taken back by painting the strokes before it again.
 class StrokeTiles
@@ -35,7 +36,7 @@ public:
 
    void SetBudget( size_t bytes ) { m_budget = bytes; }
    size_t Budget() const { return m_budget; }
-   // The memory the strokes' tiles hold.
+   // The memory the strokes' tiles and their grids hold.
    size_t Bytes() const { return m_bytes; }
 
    // The strokes counted, those that gave their tiles up included.
@@ -48,6 +49,7 @@ public:
    // of those counted; changes nothing when it fails.
    void CountWithoutTiles( size_t strokes );
    // A newest stroke, with no tiles saved yet; changes nothing when it fails.
+   // Gives the oldest tiles up beyond the budget.
    void Open();
    // Saves from the image what the rectangle covers, as the newest stroke's
    // pixels from before it; the rectangle must be saved here, and then in

@@ -106,6 +106,12 @@ pcl::Rect TileCache::TileRect( int row, int col ) const
    return { x0, y0, std::min( x0 + tileSize, m_width ), std::min( y0 + tileSize, m_height ) };
 }
 
+size_t TileCache::Footprint() const
+{
+   return m_savedBytes + m_tiles.Length() * sizeof( pcl::ImageVariant )
+          + ( m_copiedBlocks.size() + m_borrowedBlocks.size() ) * sizeof( uint64_t );
+}
+
 pcl::Rect TileCache::Clipped( const pcl::Rect& rect ) const
 {
    const pcl::Rect ordered = rect.Ordered();

@@ -49,8 +49,10 @@ public:
    // proportion to the tiles saved, not to the grid.
    void ReleaseAll();
 
-   // The memory the saved tiles hold, in bytes.
-   size_t SavedBytes() const { return m_savedBytes; }
+   // The memory the cache holds, in bytes: its saved tiles' storage and the
+   // grid that tracks them, which even an empty cache over a large image
+   // holds.
+   size_t Footprint() const;
 
    int Rows() const { return m_rows; }
    int Cols() const { return m_cols; }

@@ -277,6 +277,27 @@ TYPED_TEST( StrokeHistory, StrokesBeyondTheBudgetGiveTheirTilesUpAndAreUndoneByR
    }
 }
 
+// A stroke on pixels no stroke has changed copies none, yet the grid that
+// tracks its tiles is memory that grows with the image: on a large image,
+// many such strokes stay within the budget too, the oldest giving theirs up.
+TEST( StrokeTilesBudget, CountsTheGridOfEveryStrokeThatCopiedNothing )
+{
+   TileCache session;
+   session.Layout( 8192, 8192 );
+   StrokeTiles kept;
+   kept.Layout( 8192, 8192, session );
+   kept.Open();
+   const size_t oneGrid = kept.Bytes();
+   EXPECT_GE( oneGrid, size_t( 64 ) * 64 * sizeof( pcl::ImageVariant ) );
+   kept.SetBudget( 3 * oneGrid );
+   for ( int stroke = 1; stroke < 10; ++stroke )
+      kept.Open();
+   ASSERT_EQ( kept.Count(), 10u );
+   EXPECT_EQ( kept.Bytes(), 3 * oneGrid );
+   EXPECT_TRUE( kept.Holds( 9 ) && kept.Holds( 7 ) );
+   EXPECT_FALSE( kept.Holds( 6 ) || kept.Holds( 0 ) );
+}
+
 // The same operations in a session whose strokes keep no tiles, so that
 // every undo paints the strokes before it again: the images, and the image
 // before the session as the saved tiles give it back, are the same bit for
